@@ -1,0 +1,53 @@
+#pragma once
+// The program-wide globals: settings values (named after their keys in
+// settings.cfg) and the start-up state. The start routine and the main form's
+// load set them; every subsystem reads them.
+
+#include <QString>
+
+struct Globals {
+    // Start-up state.
+    QString userFolder;         // <config>/velquor/vek
+    QString installationFolder; // folder of the executable
+    int firstStart = 0;         // 1 when no settings.cfg exists in either folder
+    int versionRevision = 5;
+
+    // Early settings (read by the start routine).
+    int showsplash = 1;
+    QString showreloadallwindow = QStringLiteral("1"); // kept as text, compared as a number
+    QString language;                                  // language file name, or "0"
+
+    // Main-pass settings.
+    int maxchar = 50;
+    int reloadonstartup = 0;
+    int player = 0;
+    QString playerpath;
+    int volume = 10000;
+    int leftmouse = 0;
+    int rightmouse = 0;
+    int playerstart = 0;
+
+    QString dataFolder() const { return userFolder + QStringLiteral("/data"); }
+    QString installationDataFolder() const { return installationFolder + QStringLiteral("/data"); }
+};
+
+// The one instance of the globals.
+Globals& globals();
+
+// Program version 1.1.5.
+inline constexpr int kVersionMajor = 1;
+inline constexpr int kVersionMinor = 1;
+inline constexpr int kVersionRevision = 5;
+inline constexpr const char* kProductName = "Tunelark";
+// Title of message boxes that name no title of their own.
+inline constexpr const char* kMessageTitle = "vek";
+
+// "1.1.5" from the version parts.
+QString versionText(int revision = kVersionRevision);
+
+// True when text reads as a number the way the settings reader accepts it
+// (optional sign, digits, decimal point, exponent), with its value in *value.
+bool readNumber(const QString& text, double* value = nullptr);
+
+// Nearest integer, a half going to the even neighbour.
+long long roundHalfEven(double value);

@@ -1,0 +1,27 @@
+#pragma once
+// A picture button: bitmap 101 normally, 102 under the pointer, 103 while
+// pressed; its caption sits on the face and passes the mouse to it.
+// released() is the button's action (mouse up).
+
+#include <QLabel>
+
+class PictureButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit PictureButton(const QString& caption = {}, QWidget* parent = nullptr);
+
+    QLabel* captionLabel() const { return caption_; }
+    void showFace(int bitmapId); // 101, 102 or 103
+
+signals:
+    void released();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QLabel* caption_;
+};
