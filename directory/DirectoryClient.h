@@ -1,0 +1,62 @@
+#pragma once
+// The station directory client: builds a directory query, downloads the page
+// and scrapes it into a genre's station submenu and cache file (menueinlesen),
+// and reads cache files back into submenus (ladeoffline).
+// Runs on the user-interface thread; a download blocks the caller while the
+// event loop keeps handling window events.
+
+#include <QByteArray>
+#include <QString>
+
+#include "platform/HttpDownload.h"
+
+class MenuArray;
+
+class DirectoryClient {
+public:
+    // What the client needs from the main form.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual int bandwidthIndex() const = 0;          // last checked bandwidth item, 0 when none
+        virtual QString maxentry() const = 0;            // stations asked per genre, sent unchanged
+        virtual QString genreCacheKey(int genre) const = 0; // Tag of the genre head mgenre(genre)
+        virtual void setFormCaption(const QString& caption) = 0; // "Loading Data" / "Tunelark"
+    };
+
+    DirectoryClient(Host& host, QString baseAddress, int timeoutSeconds);
+
+    // Query state shared with the click routine and the reload run.
+    QString queryUrl;
+    QByteArray pageText;
+    int inetstate = 0;
+    int parsePos = 1;
+    int firstMarkerPos = 1;
+    int itemCount = -1;
+    int currentGenre = 0;      // chooses the cache file a scrape rewrites
+    QString lastCheckedTag;    // a reload puts the check mark back on this Tag
+    QString searchTerm;        // "-" after a cancelled search
+
+    // Text variables (replaced by the language).
+    QString msgNotOnline = QStringLiteral("Not Online or Site unreachable");
+    QString txtReload = QStringLiteral("Reload");
+    QString txtNewSearch = QStringLiteral("New Search");
+
+    int maxchar = 50; // longest menu caption; the main form keeps it in step with the setting
+
+    void queryDirectory(const QString& key, MenuArray& menu, int batchMode, bool bySearch);
+    void menueinlesen(MenuArray& menu, int batchMode, const QString& key);
+    void ladeoffline(MenuArray& menu, const QString& path, const QString& kind);
+
+    // The query address for a key (pure: no state is changed).
+    static QString buildQueryUrl(const QString& base, const QString& key, bool bySearch,
+                                 const QString& searchTerm, int bandwidthIndex, const QString& maxentry);
+
+    const QString& baseAddress() const { return baseAddress_; }
+    HttpDownload& download() { return download_; }
+
+private:
+    Host& host_;
+    QString baseAddress_;
+    HttpDownload download_;
+};
