@@ -2,7 +2,8 @@
 // The station directory client: builds a directory query, downloads the page
 // and scrapes it into a genre's station submenu and cache file (menueinlesen),
 // and reads cache files back into submenus (ladeoffline).
-// Runs on the user-interface thread; a download blocks the caller while the
+// Captions are shortened to globals().maxchar; cache files live in
+// globals().dataFolder(). Runs on the user-interface thread; a download blocks the caller while the
 // event loop keeps handling window events.
 
 #include <QByteArray>
@@ -41,8 +42,6 @@ public:
     QString msgNotOnline = QStringLiteral("Not Online or Site unreachable");
     QString txtReload = QStringLiteral("Reload");
     QString txtNewSearch = QStringLiteral("New Search");
-
-    int maxchar = 50; // longest menu caption; the main form keeps it in step with the setting
 
     void queryDirectory(const QString& key, MenuArray& menu, int batchMode, bool bySearch);
     void menueinlesen(MenuArray& menu, int batchMode, const QString& key);
