@@ -1,0 +1,39 @@
+#pragma once
+// The search genre (19): its submenu's click handler and the search window
+// that asks for the term. The window is loaded on first use and afterwards
+// only hidden, so the term typed last stays in its entry field.
+
+#include <QString>
+#include <memory>
+
+class DirectoryClient;
+class MenuArray;
+class SearchForm;
+
+class DirectorySearch {
+public:
+    // What the main form gives the search.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual void subgenroutine(MenuArray& menu, int index) = 0; // the shared click routine
+        virtual void setNormalIcon() = 0;
+        virtual MenuArray& stationMenu(int genre) = 0;              // subgenre<genre+1>
+    };
+
+    DirectorySearch(Host& host, DirectoryClient& client);
+    ~DirectorySearch();
+
+    // Handler of subgenre20's clicks: "New Search" asks for a term (modal);
+    // unless the search was cancelled (searchTerm "-") the click goes on to
+    // subgenroutine; then the normal tray icon.
+    void searchMenuClicked(int index);
+
+    // The search window, loaded on first use (also by the translation step).
+    SearchForm& form();
+
+private:
+    Host& host_;
+    DirectoryClient& client_;
+    std::unique_ptr<SearchForm> form_;
+};

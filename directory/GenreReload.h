@@ -1,0 +1,68 @@
+#pragma once
+// "Reload all": fetches fresh station lists for the visible genres 0-18, one
+// directory query after the other, while the progress window shows which
+// genre is loading and offers Cancel. The run holds the user-interface thread,
+// but each download keeps the event loop going, so Cancel, dragging and hover
+// faces work during the run; Cancel takes effect before the next genre.
+
+#include <QString>
+
+class DirectoryClient;
+class MenuArray;
+
+class GenreReload {
+public:
+    // What the main form gives the run.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual void setWorkingIcon() = 0;
+        virtual void setNormalIcon() = 0;
+        virtual void setFormCaption(const QString& caption) = 0; // same as DirectoryClient::Host's
+        virtual bool isGenreVisible(int genre) const = 0;         // genre head mgenre(genre) visible?
+        virtual QString genreCaption(int genre) const = 0;        // caption of mgenre(genre)
+        virtual MenuArray& stationMenu(int genre) = 0;            // subgenre<genre+1>
+    };
+
+    // The progress window as the run sees it (ReloadForm is the real one).
+    class ProgressWindow {
+    public:
+        virtual ~ProgressWindow() = default;
+        virtual void prepareForRun() = 0; // status line empty, Cancel enabled with face 101
+        virtual void showWindow() = 0;    // not modal
+        virtual void hideWindow() = 0;
+        virtual void setProgressLine(const QString& text) = 0;
+        virtual void showAborted(const QString& status) = 0; // Cancel disabled, status line set
+    };
+
+    GenreReload(Host& host, DirectoryClient& client);
+
+    // ReloadForm registers itself here when it is loaded; without a window the
+    // run shows nothing and cannot be cancelled.
+    void setProgressWindow(ProgressWindow* window);
+
+    // Handler of "Reload all"; also run once at start when reloadonstartup is 1.
+    void startReloadAll();
+    // The run over genres 0-18.
+    void reloadall();
+    // Reload genre i into its station submenu as part of a run.
+    void reloadfunc(int i, MenuArray& menu);
+    // The Cancel button of the progress window.
+    void cancel();
+
+    bool isRunning() const { return running_; }
+
+    int reloadAborted = 0; // 1 after Cancel, until the next run starts
+
+    // Text variables (replaced by the language).
+    QString msgLoadingFor = QStringLiteral("Loading Data for %t");
+    QString msgReloadAborted = QStringLiteral("Reload Aborted - Please Wait!");
+
+private:
+    bool showsWindow() const;
+
+    Host& host_;
+    DirectoryClient& client_;
+    ProgressWindow* window_ = nullptr;
+    bool running_ = false;
+};
