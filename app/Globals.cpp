@@ -1,6 +1,7 @@
 #include "app/Globals.h"
 
 #include <cmath>
+#include <limits>
 
 Globals& globals()
 {
@@ -29,5 +30,24 @@ bool readNumber(const QString& text, double* value)
 
 long long roundHalfEven(double value)
 {
-    return static_cast<long long>(std::nearbyint(value)); // default rounding mode: to even
+    // Default rounding mode: to even. Casting a value beyond long long is
+    // undefined, so the ends are clamped.
+    const double rounded = std::nearbyint(value);
+    if (!(rounded > -9.2e18))
+        return std::numeric_limits<long long>::min();
+    if (!(rounded < 9.2e18))
+        return std::numeric_limits<long long>::max();
+    return static_cast<long long>(rounded);
+}
+
+bool readInteger(const QString& text, int* value)
+{
+    double number = 0;
+    if (!readNumber(text, &number))
+        return false;
+    const double rounded = std::nearbyint(number);
+    if (rounded < std::numeric_limits<int>::min() || rounded > std::numeric_limits<int>::max())
+        return false;
+    *value = static_cast<int>(rounded);
+    return true;
 }

@@ -51,3 +51,8 @@ bool readNumber(const QString& text, double* value = nullptr);
 
 // Nearest integer, a half going to the even neighbour.
 long long roundHalfEven(double value);
+
+// True when text is numeric and its nearest integer (half to even) fits an
+// int; that integer in *value. Out-of-range numbers count as not numeric so
+// that the default stays in force.
+bool readInteger(const QString& text, int* value);

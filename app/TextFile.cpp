@@ -59,12 +59,17 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes)
     return file.commit();
 }
 
-bool writeTextLines(const QString& path, const QStringList& lines)
+QByteArray encodeTextLines(const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    return writeFileAtomically(path, bytes);
+    return bytes;
+}
+
+bool writeTextLines(const QString& path, const QStringList& lines)
+{
+    return writeFileAtomically(path, encodeTextLines(lines));
 }

@@ -19,6 +19,9 @@ QStringList readTextLines(const QString& path);
 // Size in bytes, -1 when the file does not exist.
 qint64 fileSize(const QString& path);
 
+// Each line as UTF-8 followed by CR LF.
+QByteArray encodeTextLines(const QStringList& lines);
+
 // Writes each line followed by CR LF, replacing the file atomically.
 // False (and the old file untouched) when it cannot be written.
 bool writeTextLines(const QString& path, const QStringList& lines);
