@@ -1,0 +1,54 @@
+#pragma once
+// The notification-area icon of the main form. It keeps one icon record
+// (id 1, icon, tooltip) and reports mouse actions on the icon as the mouse
+// message ids the main form's tray callback expects: 514 when the left
+// button was released, 517 when the right button was released.
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QSystemTrayIcon>
+
+class TrayIcon : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kIconId = 1;
+    static constexpr int kMouseMove = 512;
+    static constexpr int kLeftButtonDown = 513;
+    static constexpr int kLeftButtonUp = 514;
+    static constexpr int kRightButtonDown = 516;
+    static constexpr int kRightButtonUp = 517;
+    // The record holds 64 characters including the closing NUL.
+    static constexpr int kTooltipWidth = 64;
+
+    // The actions of trayIcon: 0 add, 1 delete, 2 modify.
+    enum Action { Add = 0, Delete = 1, Modify = 2 };
+
+    explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // Fills the record with icon and tooltip and performs action; any other
+    // action only fills the record. Results of the desktop are ignored.
+    void apply(int action, const QIcon& icon, const QString& tooltip);
+
+    bool isAdded() const { return added_; }
+    int id() const { return kIconId; }
+    QIcon icon() const { return icon_; }
+    QString tooltip() const { return tooltip_; }
+
+    // The tooltip as the record holds it: 64 characters or more are cut to 63.
+    static QString recordTooltip(const QString& text);
+    // The mouse message id of an activation; 0 for activations that send none.
+    static int messageIdFor(QSystemTrayIcon::ActivationReason reason);
+
+signals:
+    void mouseMessage(int messageId);
+
+private:
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
+
+    QSystemTrayIcon* tray_ = nullptr;
+    QIcon icon_;
+    QString tooltip_;
+    bool added_ = false;
+};

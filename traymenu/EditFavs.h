@@ -1,0 +1,41 @@
+#pragma once
+// The favorites organiser: a list of the favorites with a check box per row;
+// "Remove" drops the checked rows, "OK" hands the list back, "Cancel" only
+// hides the window. Not modal; loaded hidden at start and kept until shutdown.
+
+#include <QWidget>
+#include <vector>
+
+#include "traymenu/FavoritesList.h"
+
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class EditFavs : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditFavs(QWidget* parent = nullptr);
+
+    // Empties the list, fills it with entries and disables "Remove".
+    void fill(const std::vector<StationEntry>& entries);
+    std::vector<StationEntry> rows() const;
+
+    QTreeWidget* ListView1 = nullptr;
+    QPushButton* Command1 = nullptr; // Remove
+    QPushButton* Command2 = nullptr; // OK
+    QPushButton* Command3 = nullptr; // Cancel
+
+signals:
+    // "OK": the rows, in list order, are the new favorites.
+    void accepted(const std::vector<StationEntry>& rows);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateRemoveButton();
+    void removeCheckedRows();
+    void accept();
+    void fitNameColumn();
+};

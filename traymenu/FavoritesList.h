@@ -1,0 +1,36 @@
+#pragma once
+// favs.dat and the favorites submenu: element 0 "Add Actual Selection",
+// element 1 "Organize Favorites", element 2 a separator, the favorites from
+// element 3 on (Caption = name, Tag = playlist address).
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class MenuArray;
+
+inline constexpr int kFirstFavorite = 3;
+
+struct StationEntry {
+    QString caption;
+    QString tag;
+    bool operator==(const StationEntry&) const = default;
+};
+
+// Appends the favorites of the file after the menu's last element. A line
+// counts when it has exactly two non-empty parts; captions are not shortened.
+void ladefavs(MenuArray& menu, const QString& path);
+
+// The favorites of the menu, elements 3 and up.
+std::vector<StationEntry> favoriteEntries(const MenuArray& menu);
+
+// Replaces the favorites of the menu by entries.
+void replaceFavorites(MenuArray& menu, const std::vector<StationEntry>& entries);
+
+// Writes the entries to path, or deletes path when there are none.
+// False when the file could not be written or deleted; it then stays as it was.
+bool writeListFile(const QString& path, const std::vector<StationEntry>& entries);
+
+// The lines of a list file that are worth splitting: files shorter than two
+// bytes and lines of one character or less give nothing.
+QStringList listFileLines(const QString& path);

@@ -1,0 +1,112 @@
+// The click routine of the station submenus, favorites and specials.
+#include "traymenu/Form1.h"
+
+#include "app/Globals.h"
+#include "platform/MenuArray.h"
+#include "traymenu/EditFavs.h"
+#include "traymenu/FavoritesList.h"
+#include "traymenu/SpecialsList.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+namespace {
+const QString kReloadTag = QStringLiteral("reload");
+const QString kSearchTag = QStringLiteral("search");
+
+bool isCommandTag(const QString& tag)
+{
+    return tag == kReloadTag || tag == kSearchTag;
+}
+
+// The Tag of the checked item is remembered for the reload; all marks go.
+void takeCheckedTag(MenuArray& menu, QString& lastCheckedTag)
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        if (menu.isChecked(i))
+            lastCheckedTag = menu.tag(i);
+        menu.setChecked(i, false);
+    }
+}
+} // namespace
+
+void Form1::subgenroutine(MenuArray& menu, int index)
+{
+    if (!menu.isValidIndex(index))
+        return;
+    setWorkingIcon();
+    const QString tag = menu.tag(index);
+    actualSelection_ = ActualSelection{tag, menu.caption(index)};
+    setFormCaption(QStringLiteral("Loading Data"));
+
+    DirectoryClient& client = *directory_;
+    const QString key = genreCacheKey(std::clamp(client.currentGenre, 0, kGenreCount - 1));
+    if (tag == kReloadTag) {
+        takeCheckedTag(menu, client.lastCheckedTag);
+        client.queryDirectory(key, menu, 0, false);
+        if (client.firstMarkerPos == 0)
+            client.queryDirectory(key, menu, 0, true);
+    } else if (tag == kSearchTag) {
+        takeCheckedTag(menu, client.lastCheckedTag);
+        client.queryDirectory(key, menu, 0, false);
+    } else {
+        clearStationChecks();
+        if (stationStarter)
+            stationStarter(tag);
+        menu.setChecked(index, true);
+    }
+}
+
+void Form1::clearStationChecks()
+{
+    for (int i = 0; i < kGenreCount; ++i) {
+        if (mgenre->isVisible(i))
+            subgenre[size_t(i)]->clearChecks();
+    }
+    subfavs->clearChecks();
+    subspecial->clearChecks();
+}
+
+void Form1::ladefavs(MenuArray& menu, const QString& path)
+{
+    ::ladefavs(menu, path);
+}
+
+void Form1::ladespecial(const QString& path)
+{
+    specials_->load(path, todayStamp, globals().maxchar, &specialsExpired);
+}
+
+void Form1::specialreloaded()
+{
+    const QString path = dataFile(QStringLiteral("special.dat"));
+    const bool found = !path.isEmpty();
+    if (found)
+        ladespecial(path);
+    mgenrespecial->setEnabled(found);
+    mgenrespecial->setVisible(found);
+    specialtrenner->setVisible(found);
+}
+
+void Form1::favoritesClicked(int index)
+{
+    if (index == 0) {
+        // A command item as a favorite would turn the favorites into a genre list.
+        if (actualSelection_.isSet() && !isCommandTag(actualSelection_.tag))
+            subfavs->append(actualSelection_.caption, actualSelection_.tag);
+    } else if (index == 1) {
+        editfavs_->fill(favoriteEntries(*subfavs));
+        editfavs_->show();
+        editfavs_->raise();
+    } else if (index >= kFirstFavorite) {
+        subgenroutine(*subfavs, index);
+        setNormalIcon();
+    }
+}
+
+void Form1::specialsClicked(int index)
+{
+    subgenroutine(*subspecial, index);
+    setNormalIcon();
+}

@@ -1,0 +1,48 @@
+#include "traymenu/SpecialsList.h"
+
+#include "app/ListLine.h"
+#include "platform/MenuArray.h"
+
+SpecialsList::SpecialsList(MenuArray& menu) : menu_(menu)
+{
+    menu_.setCaption(0, kEmptyCaption);
+}
+
+void SpecialsList::load(const QString& path, const QString& today, int maxchar, bool* expired)
+{
+    menu_.clearToFirst();
+    entries_.clear();
+    for (const QString& line : listFileLines(path)) {
+        const QStringList parts = splitListLine(line);
+        if (parts.size() < 2)
+            continue;
+        // An empty date is less than any date, so it counts as expired too.
+        if (parts.size() == 3 && parts[2] < today) {
+            if (expired)
+                *expired = true;
+            continue;
+        }
+        const StationEntry entry{parts[0], parts[1]};
+        const QString caption = shortenCaption(entry.caption, maxchar);
+        if (entries_.empty()) {
+            menu_.setCaption(0, caption);
+            menu_.setTag(0, entry.tag);
+            menu_.setEnabled(0, true);
+            menu_.setVisible(0, true);
+        } else {
+            menu_.append(caption, entry.tag);
+        }
+        entries_.push_back(entry);
+    }
+    if (entries_.empty())
+        showPlaceholder();
+}
+
+void SpecialsList::showPlaceholder()
+{
+    // Nothing stale from an earlier reading may stay clickable.
+    menu_.setCaption(0, kEmptyCaption);
+    menu_.setTag(0, QString());
+    menu_.setChecked(0, false);
+    menu_.setEnabled(0, false);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// special.dat and the specials submenu ("Own"). Each shown entry keeps its
+// full title beside the shortened caption, for the rewrite at shutdown.
+// A line may carry an expiry date (eight digits); an entry whose date is
+// before today is hidden and marks the list as expired.
+
+#include <QString>
+#include <vector>
+
+#include "traymenu/FavoritesList.h"
+
+class MenuArray;
+
+class SpecialsList {
+public:
+    // Caption of element 0 before anything is loaded, and of the disabled
+    // placeholder when a reading shows no entry.
+    static inline const QString kEmptyCaption = QStringLiteral("leer");
+
+    explicit SpecialsList(MenuArray& menu);
+
+    // Rebuilds the submenu from the file at path (ladespecial). Sets
+    // *expired when an expired entry was met; never clears it.
+    void load(const QString& path, const QString& today, int maxchar, bool* expired);
+
+    // Shown entries with their full titles; the placeholder is none.
+    const std::vector<StationEntry>& entries() const { return entries_; }
+    bool showsPlaceholder() const { return entries_.empty(); }
+
+private:
+    void showPlaceholder();
+
+    MenuArray& menu_;
+    std::vector<StationEntry> entries_;
+};
