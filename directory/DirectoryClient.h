@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 #include "platform/HttpDownload.h"
 
@@ -51,10 +52,21 @@ public:
     static QString buildQueryUrl(const QString& base, const QString& key, bool bySearch,
                                  const QString& searchTerm, int bandwidthIndex, const QString& maxentry);
 
+    // Cache file of the genre: <data folder>/<Tag of its head>.dat.
+    QString cacheFilePath(int genre) const;
+
     const QString& baseAddress() const { return baseAddress_; }
     HttpDownload& download() { return download_; }
 
 private:
+    struct Station {
+        QString title; // full title, as the cache file keeps it
+        QString tag;   // playlist address
+    };
+    // Stations, separator, command item; the command item alone when there is no station.
+    void fillStationMenu(MenuArray& menu, const std::vector<Station>& stations, bool searchGenre);
+    void restoreCheckMark(MenuArray& menu) const;
+
     Host& host_;
     QString baseAddress_;
     HttpDownload download_;

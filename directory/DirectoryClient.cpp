@@ -1,0 +1,159 @@
+#include "directory/DirectoryClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QUrl>
+#include <utility>
+
+#include "app/Globals.h"
+#include "app/ListLine.h"
+#include "app/TextFile.h"
+#include "directory/GenreTable.h"
+#include "directory/PageScanner.h"
+#include "platform/MenuArray.h"
+#include "platform/MessageBox.h"
+
+namespace {
+const QString kLoadingCaption = QStringLiteral("Loading Data");
+const QString kSearchKey = QStringLiteral("search");
+const QString kSearchKind = QStringLiteral("suche");
+const QString kReloadTag = QStringLiteral("reload");
+const QString kSeparator = QStringLiteral("-");
+
+QString queryValue(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+} // namespace
+
+DirectoryClient::DirectoryClient(Host& host, QString baseAddress, int timeoutSeconds)
+    : host_(host), baseAddress_(std::move(baseAddress)), download_(timeoutSeconds)
+{
+}
+
+QString DirectoryClient::buildQueryUrl(const QString& base, const QString& key, bool bySearch,
+                                       const QString& searchTerm, int bandwidthIndex, const QString& maxentry)
+{
+    const int bandwidth = bandwidthIndex >= 0 && bandwidthIndex < kBandwidthCount ? bandwidthIndex : 0;
+    QString query;
+    if (key == kSearchKey)
+        query = QStringLiteral("?s=") + queryValue(searchTerm);
+    else if (bySearch)
+        query = QStringLiteral("?s=") + queryValue(key);
+    else
+        query = QStringLiteral("?sgenre=") + queryValue(key);
+    return base + QStringLiteral("/directory/index.phtml") + query + QLatin1String(bitrateSuffixes[bandwidth])
+           + QStringLiteral("&numresult=") + maxentry;
+}
+
+void DirectoryClient::queryDirectory(const QString& key, MenuArray& menu, int batchMode, bool bySearch)
+{
+    parsePos = 1;
+    const int bandwidth = host_.bandwidthIndex();
+    firstMarkerPos = 1;
+    queryUrl = buildQueryUrl(baseAddress_, key, bySearch, searchTerm, bandwidth, host_.maxentry());
+
+    const DownloadResult result = download_.download(queryUrl);
+    pageText = result.body;
+    if (result.state != 0)
+        inetstate = result.state;
+    if (result.timedOut || inetstate == HttpDownload::kStateFailed) {
+        showMessage(msgNotOnline, QString::fromLatin1(kMessageTitle), MessageIcon::None);
+        return;
+    }
+    menueinlesen(menu, batchMode, key);
+}
+
+QString DirectoryClient::cacheFilePath(int genre) const
+{
+    return globals().dataFolder() + u'/' + host_.genreCacheKey(genre) + QStringLiteral(".dat");
+}
+
+void DirectoryClient::menueinlesen(MenuArray& menu, int batchMode, const QString& key)
+{
+    QDir().mkpath(globals().dataFolder());
+    host_.setFormCaption(kLoadingCaption);
+
+    const PageScan scan = scanStations(pageText, parsePos);
+    parsePos = scan.firstMarkerPos;
+    firstMarkerPos = scan.firstMarkerPos;
+
+    // A page whose every entry is cut off keeps the old list like a page without any.
+    if (!scan.stations.empty()) {
+        std::vector<Station> stations;
+        stations.reserve(scan.stations.size());
+        QStringList lines;
+        lines.reserve(static_cast<qsizetype>(scan.stations.size()));
+        for (const ScannedStation& scanned : scan.stations) {
+            Station station{decodeText(scanned.title), baseAddress_ + decodeText(scanned.link)};
+            lines.append(joinListLine(station.title, station.tag));
+            stations.push_back(std::move(station));
+        }
+        fillStationMenu(menu, stations, key == kSearchKey);
+        // Built in memory and renamed over the old file: never half a cache.
+        writeTextLines(cacheFilePath(currentGenre), lines);
+    }
+
+    if (batchMode != 1)
+        restoreCheckMark(menu);
+    host_.setFormCaption(QString::fromLatin1(kProductName));
+}
+
+void DirectoryClient::ladeoffline(MenuArray& menu, const QString& path, const QString& kind)
+{
+    menu.clearToFirst();
+    itemCount = -1;
+    if (fileSize(path) < 2)
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // unreadable counts as missing
+
+    std::vector<Station> stations;
+    for (const QString& line : splitLines(decodeText(file.readAll()))) {
+        if (line.size() <= 1)
+            continue;
+        const QStringList parts = splitListLine(line);
+        if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
+            continue;
+        stations.push_back({parts[0], parts[1]});
+    }
+    fillStationMenu(menu, stations, kind == kSearchKind);
+}
+
+void DirectoryClient::fillStationMenu(MenuArray& menu, const std::vector<Station>& stations, bool searchGenre)
+{
+    menu.clearToFirst();
+    menu.setChecked(0, false);
+    itemCount = -1;
+    for (const Station& station : stations) {
+        const QString caption = shortenCaption(station.title, globals().maxchar);
+        if (++itemCount == 0) {
+            menu.setCaption(0, caption);
+            menu.setTag(0, station.tag);
+            menu.setVisible(0, true);
+        } else {
+            menu.append(caption, station.tag);
+        }
+    }
+    const QString commandCaption = searchGenre ? txtNewSearch : txtReload;
+    const QString commandTag = searchGenre ? kSearchKey : kReloadTag;
+    if (stations.empty()) {
+        // Nothing usable: the command item alone.
+        menu.setCaption(0, commandCaption);
+        menu.setTag(0, commandTag);
+        menu.setVisible(0, true);
+        return;
+    }
+    menu.append(kSeparator, kSeparator);
+    menu.append(commandCaption, commandTag);
+}
+
+void DirectoryClient::restoreCheckMark(MenuArray& menu) const
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        if (menu.tag(i) == lastCheckedTag)
+            menu.setChecked(i, true);
+    }
+}

@@ -1,0 +1,80 @@
+#include "directory/GenreReload.h"
+
+#include "app/Globals.h"
+#include "directory/DirectoryClient.h"
+#include "directory/GenreTable.h"
+#include "platform/HttpDownload.h"
+
+namespace {
+constexpr int kLastReloadedGenre = kSearchGenre - 1; // the search genre is never part of a run
+} // namespace
+
+GenreReload::GenreReload(Host& host, DirectoryClient& client) : host_(host), client_(client) {}
+
+void GenreReload::setProgressWindow(ProgressWindow* window)
+{
+    window_ = window;
+    reloadAborted = 0;
+}
+
+bool GenreReload::showsWindow() const
+{
+    double value = 0;
+    return window_ && readNumber(globals().showreloadallwindow, &value) && value == 1;
+}
+
+void GenreReload::startReloadAll()
+{
+    if (running_)
+        return; // a second click while the window's events run during a download
+    if (window_)
+        window_->prepareForRun();
+    reloadall();
+}
+
+void GenreReload::reloadall()
+{
+    running_ = true;
+    reloadAborted = 0;
+    // Only a failure of this run stops it: a state left over from an earlier
+    // download would otherwise skip every genre when genre 0 is hidden.
+    if (client_.inetstate == HttpDownload::kStateFailed)
+        client_.inetstate = 0;
+    host_.setWorkingIcon();
+    host_.setFormCaption(QStringLiteral("Loading Data"));
+    if (showsWindow())
+        window_->showWindow();
+
+    reloadfunc(0, host_.stationMenu(0));
+    for (int i = 1; i <= kLastReloadedGenre; ++i) {
+        if (client_.inetstate != HttpDownload::kStateFailed)
+            reloadfunc(i, host_.stationMenu(i));
+    }
+
+    if (window_)
+        window_->hideWindow();
+    host_.setNormalIcon();
+    running_ = false;
+}
+
+void GenreReload::reloadfunc(int i, MenuArray& menu)
+{
+    if (reloadAborted == 1)
+        return;
+    if (!host_.isGenreVisible(i))
+        return;
+    if (window_)
+        window_->setProgressLine(QString(msgLoadingFor).replace(QStringLiteral("%t"), host_.genreCaption(i)));
+    client_.currentGenre = i;
+    const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
+    client_.queryDirectory(key, menu, 1, false);
+    if (client_.firstMarkerPos == 0)
+        client_.queryDirectory(key, menu, 1, true);
+}
+
+void GenreReload::cancel()
+{
+    reloadAborted = 1;
+    if (window_)
+        window_->showAborted(msgReloadAborted);
+}

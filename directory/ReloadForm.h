@@ -1,0 +1,42 @@
+#pragma once
+// The progress window of "Reload all": a frameless skinned window on top of
+// the others that shows the genre being loaded and offers Cancel. Loaded
+// hidden at start and only shown and hidden afterwards.
+
+#include <QWidget>
+
+#include "directory/GenreReload.h"
+
+class QLabel;
+class PictureButton;
+
+class ReloadForm : public QWidget, public GenreReload::ProgressWindow {
+    Q_OBJECT
+public:
+    // Registers itself as the run's progress window.
+    explicit ReloadForm(GenreReload& reload, QWidget* parent = nullptr);
+    ~ReloadForm() override;
+
+    // GenreReload::ProgressWindow
+    void prepareForRun() override;
+    void showWindow() override;
+    void hideWindow() override;
+    void setProgressLine(const QString& text) override;
+    void showAborted(const QString& status) override;
+
+    // Controls, named as the language step knows them.
+    QLabel* Picture1 = nullptr; // skin picture
+    QLabel* Label1 = nullptr;   // heading
+    QLabel* Label2 = nullptr;   // progress line
+    QLabel* Label3 = nullptr;   // product name
+    QLabel* Label5 = nullptr;   // status line
+    PictureButton* Picture2 = nullptr; // Cancel
+    QLabel* Label4 = nullptr;          // caption on Cancel
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    GenreReload& reload_;
+};

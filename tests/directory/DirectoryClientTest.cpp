@@ -1,0 +1,233 @@
+// Queries against a real HTTP server on 127.0.0.1, the scrape into submenu and
+// cache file, and reading cache files back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+
+#include "app/TextFile.h"
+#include "tests/directory/DirectoryFixtures.h"
+#include "tests/support/FixtureHttpServer.h"
+
+using namespace directory_test;
+
+namespace {
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(writeFileAtomically(path, bytes));
+}
+
+class DirectoryClientTest : public ::testing::Test {
+protected:
+    ScopedUserFolder folder;
+    MessageRecorder recorder;
+    FixtureHttpServer server;
+    FakeMainForm form{server.baseAddress()};
+    DirectoryClient& client = form.client;
+    MenuArray& jazz = form.stationMenu(7);
+
+    QString tagOf(int n) const { return server.baseAddress() + QString::fromLatin1(playlistLink(n)); }
+
+    // Scrapes page into genre genre's submenu without going online.
+    void scrape(const QByteArray& page, int genre, int batchMode = 0)
+    {
+        client.currentGenre = genre;
+        client.pageText = page;
+        client.parsePos = 1;
+        client.menueinlesen(form.stationMenu(genre), batchMode, QLatin1String(genreKeys[static_cast<size_t>(genre)]));
+    }
+};
+} // namespace
+
+TEST_F(DirectoryClientTest, GenreQueryFillsSubmenuAndCacheFile)
+{
+    form.bandwidth = 3;
+    const QString target = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=56&numresult=20");
+    server.setBody(target, directoryPage({"Rock & Roll"}));
+    client.currentGenre = 7;
+
+    client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+
+    EXPECT_EQ(server.requests(), QStringList{target});
+    EXPECT_EQ(client.queryUrl, server.baseAddress() + target);
+    EXPECT_EQ(menuItems(jazz), (QStringList{"Rock & Roll|" + tagOf(1), "-|-", "Reload|reload"}));
+    EXPECT_EQ(jazz.action(0)->text(), QStringLiteral("Rock && Roll")); // shown with its "&"
+    EXPECT_TRUE(jazz.action(1)->isSeparator());
+    EXPECT_EQ(readBytes(folder.cachePath("Jazz")), ("Rock & Roll%#$" + tagOf(1) + "\r\n").toUtf8());
+    EXPECT_GT(client.firstMarkerPos, 0);
+    EXPECT_EQ(client.itemCount, 0);
+    EXPECT_EQ(form.formCaptions, (QStringList{"Loading Data", "Tunelark"}));
+    EXPECT_EQ(client.inetstate, HttpDownload::kStateCompleted);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(DirectoryClientTest, TitlesAreShortenedInTheMenuButKeptWholeInTheCache)
+{
+    const QByteArray fifty(50, 'a');
+    const QByteArray fiftyOne = QByteArray(46, 'b') + "cdefg";
+    const QByteArray sixty(60, 'c');
+    scrape(directoryPage({fifty, fiftyOne, sixty, "odd %#$ title", "", "Caf\xc3\xa9 Jazz"}), 7);
+
+    const QStringList scraped = menuItems(jazz);
+    const QStringList expectedCaptions = {QString::fromLatin1(fifty), QString(46, u'b') + " ...",
+                                          QString(46, u'c') + " ...", "odd %#$ title", "",
+                                          QStringLiteral("Caf\u00e9 Jazz"), "-", "Reload"};
+    ASSERT_EQ(jazz.count(), expectedCaptions.size());
+    for (int i = 0; i < jazz.count(); ++i)
+        EXPECT_EQ(jazz.caption(i), expectedCaptions[i]) << i;
+    EXPECT_EQ(client.itemCount, 5);
+
+    const QStringList lines = readTextLines(folder.cachePath("Jazz"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[1], QString::fromLatin1(fiftyOne) + "%#$" + tagOf(2));
+
+    // Read back: same captions, the lines with "%#$" in the title and with no title are skipped.
+    MenuArray& reread = form.stationMenu(8);
+    client.ladeoffline(reread, folder.cachePath("Jazz"), QString());
+    EXPECT_EQ(menuItems(reread), (QStringList{scraped[0], scraped[1], scraped[2], scraped[5], "-|-", "Reload|reload"}));
+}
+
+TEST_F(DirectoryClientTest, LatinOnePageTitlesAreDecoded)
+{
+    scrape(directoryPage({"Caf\xe9 Fran\xe7" "ais"}), 7);
+    EXPECT_EQ(jazz.caption(0), QStringLiteral("Caf\u00e9 Fran\u00e7ais"));
+}
+
+TEST_F(DirectoryClientTest, PageWithoutStationsKeepsMenuAndCacheFile)
+{
+    scrape(directoryPage({"Old One", "Old Two"}), 7);
+    const QStringList before = menuItems(jazz);
+    const QByteArray cacheBefore = readBytes(folder.cachePath("Jazz"));
+
+    for (const QByteArray& page : {QByteArray(), kNoStationsPage, QByteArray("orvane-playlist.pls")}) {
+        scrape(page, 7);
+        EXPECT_EQ(menuItems(jazz), before);
+        EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore);
+    }
+    scrape(kNoStationsPage, 7);
+    EXPECT_EQ(client.firstMarkerPos, 0);
+    EXPECT_EQ(form.formCaptions.last(), QStringLiteral("Tunelark"));
+}
+
+TEST_F(DirectoryClientTest, SearchGenreEndsWithNewSearch)
+{
+    scrape(directoryPage({"Found"}), kSearchGenre);
+    EXPECT_EQ(menuItems(form.stationMenu(kSearchGenre)), (QStringList{"Found|" + tagOf(1), "-|-", "New Search|search"}));
+    EXPECT_TRUE(QFile::exists(folder.cachePath("search")));
+}
+
+TEST_F(DirectoryClientTest, CheckMarkComesBackOnlyOutsideBatchMode)
+{
+    client.lastCheckedTag = tagOf(2);
+    scrape(directoryPage({"One", "Two", "Three"}), 7, 0);
+    EXPECT_FALSE(jazz.isChecked(0));
+    EXPECT_TRUE(jazz.isChecked(1));
+
+    jazz.setChecked(0, true);
+    scrape(directoryPage({"One", "Two", "Three"}), 7, 1);
+    for (int i = 0; i < jazz.count(); ++i)
+        EXPECT_FALSE(jazz.isChecked(i)) << i;
+
+    // Also when the page holds no station: the old items get their mark back.
+    scrape(kNoStationsPage, 7, 0);
+    EXPECT_TRUE(jazz.isChecked(1));
+}
+
+TEST_F(DirectoryClientTest, FailedDownloadLeavesEverythingAndTellsOnce)
+{
+    scrape(directoryPage({"Kept"}), 7);
+    const QStringList before = menuItems(jazz);
+    const QByteArray cacheBefore = readBytes(folder.cachePath("Jazz"));
+    FixtureHttpServer::Route drop;
+    drop.dropConnection = true;
+    server.setRoute(genreTarget("Jazz"), drop);
+
+    client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+
+    EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
+    EXPECT_EQ(client.inetstate, HttpDownload::kStateFailed);
+    EXPECT_EQ(client.firstMarkerPos, 1);
+    EXPECT_EQ(menuItems(jazz), before);
+    EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore);
+
+    // The next successful download reports a new state.
+    server.setBody(genreTarget("Jazz"), directoryPage({"Back"}));
+    client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(client.inetstate, HttpDownload::kStateCompleted);
+    EXPECT_EQ(jazz.caption(0), QStringLiteral("Back"));
+    EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+TEST_F(DirectoryClientTest, TimeOutShowsNotOnline)
+{
+    FakeMainForm slowForm(server.baseAddress(), 1);
+    FixtureHttpServer::Route slow{directoryPage({"Too Late"})};
+    slow.delayMs = 3000;
+    server.setRoute(genreTarget("Jazz"), slow);
+    MenuArray& menu = slowForm.stationMenu(7);
+
+    slowForm.client.queryDirectory(QStringLiteral("Jazz"), menu, 0, false);
+
+    EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
+    EXPECT_EQ(menuItems(menu), QStringList{"Reload|reload"});
+    EXPECT_EQ(slowForm.client.firstMarkerPos, 1);
+}
+
+TEST_F(DirectoryClientTest, OnlyWebAddressesAreFetched)
+{
+    FakeMainForm fileForm(QStringLiteral("file:///etc/passwd#"));
+    fileForm.client.queryDirectory(QStringLiteral("Jazz"), fileForm.stationMenu(7), 0, false);
+    EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(DirectoryClientTest, CacheReaderSkipsMalformedLines)
+{
+    const QString path = folder.cachePath("Rock");
+    QDir().mkpath(globals().dataFolder());
+    writeBytes(path, "Good One%#$http://a/1.pls\r\n"
+                     "x\r\n"
+                     "\r\n"
+                     "no separator\r\n"
+                     "%#$http://a/notitle.pls\r\n"
+                     "No Address%#$\r\n"
+                     "Three%#$Parts%#$Here\r\n"
+                     "Unix Line%#$http://a/2.pls\n"
+                     "Caf\xe9%#$http://a/3.pls");
+    MenuArray& rock = form.stationMenu(13);
+    rock.setChecked(0, true);
+    client.ladeoffline(rock, path, QString());
+    EXPECT_EQ(menuItems(rock), (QStringList{"Good One|http://a/1.pls", "Unix Line|http://a/2.pls",
+                                            QStringLiteral("Caf\u00e9|http://a/3.pls"), "-|-", "Reload|reload"}));
+    EXPECT_FALSE(rock.isChecked(0));
+    EXPECT_EQ(client.itemCount, 2);
+
+    client.ladeoffline(rock, path, QStringLiteral("suche"));
+    EXPECT_EQ(rock.caption(rock.lastIndex()) + '|' + rock.tag(rock.lastIndex()), QStringLiteral("New Search|search"));
+}
+
+TEST_F(DirectoryClientTest, CacheFilesWithoutStations)
+{
+    QDir().mkpath(globals().dataFolder());
+    MenuArray& rock = form.stationMenu(13);
+    client.ladeoffline(rock, folder.cachePath("Rock"), QString()); // missing
+    EXPECT_EQ(menuItems(rock), QStringList{"Reload|reload"});
+
+    // Shorter than 2 bytes: element 0 keeps what it had, nothing is added.
+    writeBytes(folder.cachePath("Rock"), "x");
+    rock.append("Stale", "stale");
+    client.ladeoffline(rock, folder.cachePath("Rock"), QString());
+    EXPECT_EQ(menuItems(rock), QStringList{"Reload|reload"});
+
+    // Long enough but no accepted line: the command item alone.
+    writeBytes(folder.cachePath("Rock"), "junk\r\n%#$\r\n");
+    rock.setCaption(0, "Something");
+    client.ladeoffline(rock, folder.cachePath("Rock"), QStringLiteral("suche"));
+    EXPECT_EQ(menuItems(rock), QStringList{"New Search|search"});
+}

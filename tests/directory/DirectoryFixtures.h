@@ -1,0 +1,165 @@
+#pragma once
+// Shared pieces of the directory tests: generated directory pages, a stand-in
+// for the main form, a temporary user folder and a message recorder.
+
+#include <QByteArray>
+#include <QList>
+#include <QMenu>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <array>
+#include <memory>
+
+#include "app/Globals.h"
+#include "directory/DirectoryClient.h"
+#include "directory/DirectorySearch.h"
+#include "directory/GenreReload.h"
+#include "directory/GenreTable.h"
+#include "platform/MenuArray.h"
+#include "platform/MessageBox.h"
+
+namespace directory_test {
+
+// Playlist link of station n, as the page holds it (the Tag is the base address and this).
+inline QByteArray playlistLink(int n)
+{
+    return "/sbin/orvane-playlist.pls?rn=" + QByteArray::number(n) + "&file=filename.pls";
+}
+
+// One station row in the layout of the directory's pages.
+inline QByteArray stationRow(const QByteArray& title, int n)
+{
+    return "<tr><td><a href=\"" + playlistLink(n) + "\">[Tune In]</a></td>\r\n"
+           "<td><a href=\"http://station" + QByteArray::number(n) + ".test/\" target=\"_blank\">" + title
+           + "</a></td></tr>\r\n";
+}
+
+inline QByteArray directoryPage(const QList<QByteArray>& titles)
+{
+    QByteArray page = "<html><head><title>Directory</title></head><body><table>\r\n";
+    for (int n = 0; n < titles.size(); ++n)
+        page += stationRow(titles[n], n + 1);
+    return page + "</table></body></html>\r\n";
+}
+
+// A page of count stations titled "<prefix> <n>".
+inline QByteArray numberedPage(const QByteArray& prefix, int count)
+{
+    QList<QByteArray> titles;
+    for (int n = 1; n <= count; ++n)
+        titles.append(prefix + ' ' + QByteArray::number(n));
+    return directoryPage(titles);
+}
+
+inline const QByteArray kNoStationsPage = "<html><body>No stations found</body></html>";
+
+// Request target of a genre query (bandwidth 0, 20 entries) and of a search.
+inline QString genreTarget(const QString& key)
+{
+    return QStringLiteral("/directory/index.phtml?sgenre=%1&maxbitrate=999&numresult=20").arg(key);
+}
+inline QString searchTarget(const QString& encodedTerm)
+{
+    return QStringLiteral("/directory/index.phtml?s=%1&maxbitrate=999&numresult=20").arg(encodedTerm);
+}
+
+// A temporary user folder in the globals for one test.
+class ScopedUserFolder {
+public:
+    ScopedUserFolder() : saved_(globals())
+    {
+        globals().userFolder = dir_.path();
+        globals().maxchar = 50;
+        globals().showreloadallwindow = QStringLiteral("1");
+    }
+    ~ScopedUserFolder() { globals() = saved_; }
+    ScopedUserFolder(const ScopedUserFolder&) = delete;
+    ScopedUserFolder& operator=(const ScopedUserFolder&) = delete;
+
+    QString cachePath(const QString& key) const { return globals().dataFolder() + u'/' + key + ".dat"; }
+
+private:
+    Globals saved_;
+    QTemporaryDir dir_;
+};
+
+// Collects message boxes instead of showing them.
+class MessageRecorder {
+public:
+    MessageRecorder()
+    {
+        setMessageSink([this](const QString& text, const QString& title, MessageIcon) {
+            messages.append(title + u'|' + text);
+        });
+    }
+    ~MessageRecorder() { setMessageSink({}); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+
+    QStringList messages;
+};
+
+// What the main form gives the directory client, the reload run and the search.
+class FakeMainForm : public DirectoryClient::Host, public GenreReload::Host, public DirectorySearch::Host {
+public:
+    explicit FakeMainForm(const QString& baseAddress, int timeoutSeconds = 10)
+        : client(*this, baseAddress, timeoutSeconds)
+    {
+        for (int i = 0; i < kGenreCount; ++i) {
+            menus[static_cast<size_t>(i)] = std::make_unique<QMenu>();
+            stations[static_cast<size_t>(i)] = std::make_unique<MenuArray>(menus[static_cast<size_t>(i)].get());
+            const bool search = i == kSearchGenre;
+            stationMenu(i).setCaption(0, search ? QStringLiteral("New Search") : QStringLiteral("Reload"));
+            stationMenu(i).setTag(0, search ? QStringLiteral("search") : QStringLiteral("reload"));
+            visible[static_cast<size_t>(i)] = true;
+        }
+    }
+
+    // DirectoryClient::Host
+    int bandwidthIndex() const override { return bandwidth; }
+    QString maxentry() const override { return entries; }
+    QString genreCacheKey(int genre) const override { return QLatin1String(genreKeys[static_cast<size_t>(genre)]); }
+    void setFormCaption(const QString& caption) override { formCaptions.append(caption); }
+
+    // GenreReload::Host
+    void setWorkingIcon() override { ++workingIcons; }
+    void setNormalIcon() override { ++normalIcons; }
+    bool isGenreVisible(int genre) const override { return visible[static_cast<size_t>(genre)]; }
+    QString genreCaption(int genre) const override { return QLatin1String(genreCaptions[static_cast<size_t>(genre)]); }
+    MenuArray& stationMenu(int genre) override { return *stations[static_cast<size_t>(genre)]; }
+
+    // DirectorySearch::Host: the reload path of the click routine for "search",
+    // any other item counts as a station start.
+    void subgenroutine(MenuArray& menu, int index) override
+    {
+        clicked.append(index);
+        if (menu.tag(index) == QStringLiteral("search")) {
+            client.currentGenre = kSearchGenre;
+            client.queryDirectory(QStringLiteral("search"), menu, 0, false);
+        }
+    }
+
+    DirectoryClient client;
+    int bandwidth = 0;
+    QString entries = QStringLiteral("20");
+    std::array<bool, kGenreCount> visible{};
+    QStringList formCaptions;
+    int workingIcons = 0;
+    int normalIcons = 0;
+    QList<int> clicked;
+
+private:
+    std::array<std::unique_ptr<QMenu>, kGenreCount> menus;
+    std::array<std::unique_ptr<MenuArray>, kGenreCount> stations;
+};
+
+// Captions and Tags of a submenu, "caption|tag" per element.
+inline QStringList menuItems(const MenuArray& menu)
+{
+    QStringList items;
+    for (int i = 0; i < menu.count(); ++i)
+        items.append(menu.caption(i) + u'|' + menu.tag(i));
+    return items;
+}
+
+} // namespace directory_test

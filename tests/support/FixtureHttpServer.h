@@ -1,0 +1,56 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for tests: answers requests from canned
+// routes (path and query as sent), optionally after a delay or not at all,
+// and records every request target in order. It runs on the test's thread:
+// a synchronous download keeps the event loop going, which serves it.
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QTcpServer;
+class QTcpSocket;
+
+class FixtureHttpServer : public QObject {
+    Q_OBJECT
+public:
+    struct Route {
+        QByteArray body;
+        int delayMs = 0;          // answer after this long
+        bool dropConnection = false; // close without an answer: a failed transfer
+        int status = 200;
+        QByteArray contentType = "text/html; charset=utf-8";
+    };
+
+    explicit FixtureHttpServer(QObject* parent = nullptr);
+    ~FixtureHttpServer() override;
+
+    // http://127.0.0.1:<port>, no trailing slash.
+    QString baseAddress() const;
+    quint16 port() const;
+
+    // target is the request target as sent, e.g. "/directory/index.phtml?sgenre=Jazz&...".
+    void setRoute(const QString& target, Route route);
+    void setBody(const QString& target, const QByteArray& body) { setRoute(target, Route{body}); }
+    // Unknown targets get this answer (404 with an empty body unless set).
+    void setFallback(Route route) { fallback_ = std::move(route); }
+
+    const QStringList& requests() const { return requests_; }
+    void clearRequests() { requests_.clear(); }
+
+signals:
+    // A request arrived (before it is answered).
+    void requestReceived(const QString& target);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const Route& route);
+
+    QTcpServer* server_;
+    QHash<QString, Route> routes_;
+    Route fallback_;
+    QStringList requests_;
+};
