@@ -1,0 +1,89 @@
+#include "app/ShutdownSequence.h"
+
+#include "app/Globals.h"
+#include "app/TextFile.h"
+#include "platform/MessageBox.h"
+#include "traymenu/Form1.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QVariantMap>
+
+#include <cstdio>
+
+namespace {
+// A desktop notification must not hold up the end of a session.
+constexpr int kNotificationTimeoutMs = 300;
+} // namespace
+
+ShutdownSteps ShutdownSteps::of(Form1& form)
+{
+    return {
+        [&form] { form.freeAudio(); },
+        [&form] { return form.settingsForWriting(); },
+        [&form] { return form.writeFavorites(); },
+        [&form] { return form.writeSpecials(); },
+        [&form] { form.unloadWindows(); },
+        [&form] { form.removeTrayIcon(); },
+    };
+}
+
+void ShutdownSequence::run(ShutdownCause cause)
+{
+    if (hasRun_)
+        return;
+    hasRun_ = true;
+
+    // This build is never hosted (isIDEmode), so the engine is always released.
+    steps_.freeAudio();
+
+    QStringList failed;
+    MainSettings settings = steps_.settingsForWriting();
+    const QByteArray file = formatSettingsFile(settings, globals());
+    if (!writeFileAtomically(globals().userFolder + QStringLiteral("/settings.cfg"), file))
+        failed << QStringLiteral("the settings (settings.cfg)");
+    if (!steps_.writeFavorites())
+        failed << QStringLiteral("the favorites (data/favs.dat)");
+    if (!steps_.writeSpecials())
+        failed << QStringLiteral("the own entries (data/special.dat)");
+
+    steps_.unloadWindows();
+    steps_.removeTrayIcon();
+
+    const QString message = failureMessage(globals().userFolder, failed);
+    if (!message.isEmpty()) {
+        const QString title = QString::fromLatin1(kMessageTitle);
+        if (cause == ShutdownCause::Quit)
+            showMessage(message, title, MessageIcon::Exclamation);
+        else
+            tellWithoutWaiting(message, title);
+    }
+    QCoreApplication::quit();
+}
+
+QString ShutdownSequence::failureMessage(const QString& folder, const QStringList& failed)
+{
+    if (failed.isEmpty())
+        return {};
+    return QStringLiteral("Tunelark could not save %1 in %2.\nThe changes of this session are lost.")
+        .arg(failed.join(QStringLiteral(", ")), folder);
+}
+
+void tellWithoutWaiting(const QString& text, const QString& title)
+{
+    std::fprintf(stderr, "tunelark: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
+    if (qEnvironmentVariableIsSet("TUNELARK_MESSAGE_LOG")) {
+        showMessage(text, title); // the scripted-run log; it never waits
+        return;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QString::fromLatin1(kProductName) << 0u << QString() << title << text << QStringList()
+           << QVariantMap() << -1;
+    bus.call(notify, QDBus::Block, kNotificationTimeoutMs);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The main form's unload: releases the audio engine, writes settings.cfg and
+// the lists, unloads the windows, removes the tray icon and ends the
+// program. Runs once, however the end was asked for.
+
+#include "app/SettingsFile.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Form1;
+
+enum class ShutdownCause {
+    Quit,       // the user chose "Quit": a failure may be shown in a message box
+    SessionEnd, // the desktop session ends: nothing may wait for the user
+    Signal,     // SIGTERM, SIGINT or SIGHUP: likewise
+};
+
+// The main form's pieces, in the order they run.
+struct ShutdownSteps {
+    std::function<void()> freeAudio;
+    std::function<MainSettings()> settingsForWriting;
+    std::function<bool()> writeFavorites;
+    std::function<bool()> writeSpecials;
+    std::function<void()> unloadWindows;
+    std::function<void()> removeTrayIcon;
+
+    static ShutdownSteps of(Form1& form);
+};
+
+class ShutdownSequence {
+public:
+    explicit ShutdownSequence(ShutdownSteps steps) : steps_(std::move(steps)) {}
+
+    // Runs every step even when a write fails, then tells the user once
+    // about all failed writes and quits the application. Later calls do nothing.
+    void run(ShutdownCause cause);
+    bool hasRun() const { return hasRun_; }
+
+    // The one message about the files that could not be written (their
+    // descriptions, e.g. "the settings"); empty when nothing failed.
+    static QString failureMessage(const QString& folder, const QStringList& failed);
+
+private:
+    ShutdownSteps steps_;
+    bool hasRun_ = false;
+};
+
+// Shows text without waiting for anyone: on stderr, and as a desktop
+// notification (or in the message log of scripted runs).
+void tellWithoutWaiting(const QString& text, const QString& title);

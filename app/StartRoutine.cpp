@@ -1,0 +1,151 @@
+#include "app/StartRoutine.h"
+
+#include "app/FileOps.h"
+#include "app/Globals.h"
+#include "app/SettingsFile.h"
+#include "app/SignalWatcher.h"
+#include "app/SiteConfig.h"
+#include "app/Splash.h"
+#include "app/TextFile.h"
+#include "app/Trace.h"
+#include "platform/UserFolders.h"
+#include "settings/LanguageChooser.h"
+#include "settings/LanguageFile.h"
+#include "traymenu/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSessionManager>
+
+StartRoutine::StartRoutine(QStringList arguments, QObject* parent)
+    : QObject(parent), arguments_(std::move(arguments))
+{
+    signals_ = new SignalWatcher(this);
+    connect(signals_, &SignalWatcher::terminationRequested, this, [this] { unload(ShutdownCause::Signal); });
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { unload(ShutdownCause::SessionEnd); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { unload(ShutdownCause::SessionEnd); });
+}
+
+StartRoutine::~StartRoutine()
+{
+    delete splash_.data();
+}
+
+bool StartRoutine::isQuietStart(const QStringList& arguments)
+{
+    return arguments == QStringList{QStringLiteral("-nos")};
+}
+
+void StartRoutine::run()
+{
+    // Up to the language step a failing step is skipped and the start goes on.
+    Globals& g = globals();
+    g.versionRevision = kVersionRevision;
+    g.showreloadallwindow = QStringLiteral("1");
+    g.showsplash = 1;
+    resolveFolders();
+    siteConfig() = SiteConfig::load(g.installationFolder);
+    readEarlySettingsFile();
+
+    const QString loadingText = applyLanguageAtStart();
+
+    if (isQuietStart(arguments_)) {
+        createSplash(loadingText);
+        loadMainForm();
+        return;
+    }
+    if (g.firstStart == 1) {
+        Form4 chooser;
+        chooser.showModal();
+        if (ending_)
+            return;
+    }
+    if (g.showsplash == 1) {
+        createSplash(loadingText);
+        splash_->show();
+        return;
+    }
+    loadMainForm();
+}
+
+void StartRoutine::resolveFolders()
+{
+    Globals& g = globals();
+    createUserFolders();
+    g.userFolder = userFolderPath();
+    g.installationFolder = installationFolderPath();
+}
+
+void StartRoutine::readEarlySettingsFile()
+{
+    Globals& g = globals();
+    QString chosen = g.userFolder + QStringLiteral("/settings.cfg");
+    if (!FileExists(chosen))
+        chosen = g.installationFolder + QStringLiteral("/settings.cfg");
+    g.firstStart = FileExists(chosen) ? 0 : 1;
+    if (g.firstStart == 0)
+        readEarlySettings(chosen, g);
+}
+
+QString StartRoutine::applyLanguageAtStart()
+{
+    Globals& g = globals();
+    if (!isLanguageConfigured(g.language))
+        return {};
+    const QString ownFolder = g.userFolder + QStringLiteral("/lang");
+    QDir().mkpath(ownFolder); // a failure only means the copy below fails too
+    const QString path = findLanguageFile(g.language);
+    if (path.isEmpty()) {
+        g.language = QStringLiteral("0");
+        return {};
+    }
+    const QString text = firstLanguageEntry(path, QStringLiteral("0001"));
+    const QString ownCopy = ownFolder + u'/' + g.language;
+    if (path != ownCopy) {
+        // Not being able to keep a copy is no reason to stop: the texts are read.
+        QFile shipped(path);
+        if (shipped.open(QIODevice::ReadOnly))
+            writeFileAtomically(ownCopy, shipped.readAll());
+    }
+    return text;
+}
+
+void StartRoutine::createSplash(const QString& loadingText)
+{
+    splash_ = new Splash(loadingText.isEmpty() ? Splash::builtInLoadingText() : loadingText);
+    connect(splash_, &Splash::loadMainFormRequested, this, &StartRoutine::loadMainForm);
+}
+
+void StartRoutine::closeSplash()
+{
+    if (Splash* splash = splash_.data())
+        splash->unload();
+}
+
+void StartRoutine::loadMainForm()
+{
+    if (loadStarted_ || ending_)
+        return;
+    loadStarted_ = true;
+    form_ = std::make_unique<Form1>();
+    form_->closeSplash = [this] { closeSplash(); };
+    shutdown_ = std::make_unique<ShutdownSequence>(ShutdownSteps::of(*form_));
+    connect(form_.get(), &Form1::unloadRequested, this, [this] { unload(ShutdownCause::Quit); });
+    form_->load();
+    traceEvent("main-form-loaded");
+    closeSplash(); // in case the load could not close it itself
+}
+
+void StartRoutine::unload(ShutdownCause cause)
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    closeSplash();
+    if (shutdown_)
+        shutdown_->run(cause);
+    else
+        QCoreApplication::quit();
+}
