@@ -66,7 +66,8 @@ void dispatch(Form1& form, const QString& path)
 QString playlistExtension(const QString& url)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
-    const QString ext = url.mid(url.lastIndexOf(u'.') + 1);
+    // Lower case: the names looked for and deleted are tmpdata.pls and tmpdata.m3u.
+    const QString ext = url.mid(url.lastIndexOf(u'.') + 1).toLower();
     return plain.match(ext).hasMatch() ? ext : QStringLiteral("pls");
 }
 

@@ -12,8 +12,8 @@ class Form1;
 void playstation(Form1& form, const QString& url);
 
 // The extension of the temporary playlist: the text after the last "." of
-// url when it is a plain short alphanumeric extension, else "pls", so that
-// an address can never choose where the file goes.
+// url in lower case when it is a plain short alphanumeric extension, else
+// "pls", so that an address can never choose where the file goes.
 QString playlistExtension(const QString& url);
 
 // Every bare LF becomes CR LF, and one CR LF closes the text.

@@ -1,0 +1,160 @@
+// The menu tree as the main form builds it, and the control arrays' rules as
+// the form uses them.
+#include "tests/traymenu/TrayMenuFixture.h"
+
+#include "platform/MenuArray.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+struct ActionCase {
+    const char* name;
+    const char* caption; // nullptr for a separator
+    bool visible;
+    bool enabled;
+};
+
+const ActionCase kActions[] = {
+    {"specialtrenner", nullptr, false, true},
+    {"mgenrespecial", "Own", false, false},
+    {"trenn4favs", nullptr, true, true},
+    {"mgenrefavs", "Favorites", true, true},
+    {"mgenretrenner", nullptr, true, true},
+    {"mgenreall", "Reload all", true, true},
+    {"mnubitrate", "Bandwidth", true, true},
+    {"ptrenn", nullptr, true, true},
+    {"subplayerplay", "Play", true, true},
+    {"subplayerstop", "Stop", true, true},
+    {"mnurecordstream", "Record", false, true},
+    {"playertrenner", nullptr, true, true},
+    {"mnuplayervolume", "Volume", true, true},
+    {"ptrenner2", nullptr, true, true},
+    {"mnuplayerwindow", "Open Window", true, true},
+    {"subplayerstream", "Select Stream", false, true},
+    {"trenn3", nullptr, true, true},
+    {"mnusetup", "Settings", true, true},
+    {"trenn1", nullptr, true, true},
+    {"mnuabout", "About", true, true},
+    {"trenxx", nullptr, true, true},
+    {"mnuquit", "Quit", true, true},
+};
+
+QStringList actionNames(const QMenu* menu)
+{
+    QStringList names;
+    for (const QAction* action : menu->actions())
+        names.append(action->objectName());
+    return names;
+}
+} // namespace
+
+TEST_F(TrayMenuTest, BuildsTheMenuTreeWithItsCaptionsAndStates)
+{
+    Form1& f = loadForm();
+    for (const ActionCase& expected : kActions) {
+        SCOPED_TRACE(expected.name);
+        const auto* action = f.findChild<QAction*>(QLatin1String(expected.name));
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->isSeparator(), expected.caption == nullptr);
+        if (expected.caption) {
+            EXPECT_EQ(action->text(), QLatin1String(expected.caption));
+        }
+        EXPECT_EQ(action->isVisible(), expected.visible);
+        if (expected.visible) {
+            EXPECT_EQ(action->isEnabled(), expected.enabled); // Qt counts hidden actions as disabled
+        }
+    }
+    EXPECT_FALSE(f.mainmenu->menuAction()->isVisible());
+    EXPECT_EQ(f.mainmenu->title(), QStringLiteral("Menu"));
+    EXPECT_EQ(actionNames(f.mainmenu),
+              (QStringList{"genremenu", "mnubitrate", "ptrenn", "mnuplayer", "trenn3", "mnusetup", "trenn1",
+                           "mnuabout", "trenxx", "mnuquit"}));
+    EXPECT_EQ(f.genremenu->title(), QStringLiteral("Genres"));
+    EXPECT_EQ(f.mnuplayer->title(), QStringLiteral("Player"));
+}
+
+TEST_F(TrayMenuTest, GenreHeadsComeBeforeTheSpecialsAndEachOpensItsStationSubmenu)
+{
+    Form1& f = loadForm();
+    const QList<QAction*> items = f.genremenu->actions();
+    ASSERT_EQ(items.size(), kGenreCount + 6);
+    ASSERT_EQ(f.mgenre->count(), kGenreCount);
+    for (int i = 0; i < kGenreCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i], f.mgenre->action(i));
+        EXPECT_EQ(f.mgenre->caption(i), QLatin1String(genreCaptions[size_t(i)]));
+        EXPECT_EQ(f.mgenre->tag(i), QLatin1String(genreKeys[size_t(i)]));
+        EXPECT_EQ(f.mgenre->action(i)->menu(), f.subgenre[size_t(i)]->menu());
+        const bool search = i == kSearchGenre;
+        EXPECT_EQ(f.subgenre[size_t(i)]->count(), 1);
+        EXPECT_EQ(f.subgenre[size_t(i)]->caption(0), search ? "New Search" : "Reload");
+        EXPECT_EQ(f.subgenre[size_t(i)]->tag(0), search ? "search" : "reload");
+    }
+    EXPECT_EQ(items[kGenreCount], f.specialtrenner);
+
+    EXPECT_EQ(f.subfavs->count(), 3);
+    EXPECT_EQ(f.subfavs->caption(0), QStringLiteral("Add Actual Selection"));
+    EXPECT_EQ(f.subfavs->caption(1), QStringLiteral("Organize Favorites"));
+    EXPECT_TRUE(f.subfavs->action(2)->isSeparator());
+    EXPECT_EQ(f.subspecial->caption(0), QStringLiteral("leer"));
+    EXPECT_EQ(f.substream->caption(0), QStringLiteral("stream 1"));
+    EXPECT_EQ(f.substream->tag(0), QString());
+}
+
+TEST_F(TrayMenuTest, OpeningAGenreHeadMakesItTheCurrentGenre)
+{
+    Form1& f = loadForm();
+    emit f.subgenre[7]->menu()->aboutToShow();
+    EXPECT_EQ(f.directory().currentGenre, 7);
+    emit f.subgenre[kSearchGenre]->menu()->aboutToShow();
+    EXPECT_EQ(f.directory().currentGenre, kSearchGenre);
+}
+
+TEST_F(TrayMenuTest, BandwidthChecksOneClassAndReloadsNothing)
+{
+    Form1& f = loadForm();
+    ASSERT_EQ(f.subbit->count(), kBandwidthCount);
+    EXPECT_TRUE(f.subbit->isChecked(0));
+    EXPECT_EQ(f.subbit->caption(5), QStringLiteral("DSL/Cable/Lan"));
+    click(*f.subbit, 3);
+    for (int i = 0; i < kBandwidthCount; ++i)
+        EXPECT_EQ(f.subbit->isChecked(i), i == 3) << i;
+    EXPECT_EQ(f.bandwidthIndex(), 3);
+    click(*f.subbit, 3);
+    EXPECT_TRUE(f.subbit->isChecked(3));
+    EXPECT_TRUE(server_.requests().isEmpty());
+}
+
+TEST_F(TrayMenuTest, SettingsFileChoosesGenresBandwidthAndButtons)
+{
+    writeFile(globals().userFolder + QStringLiteral("/settings.cfg"),
+              "genre=1;0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0\r\nbitrate=4\r\nmaxentry=35\r\n"
+              "leftmouse=1\r\nrightmouse=2\r\nplayerwin_left=1200\r\n");
+    Form1& f = loadForm();
+    EXPECT_FALSE(f.mgenre->isVisible(1));
+    EXPECT_FALSE(f.mgenre->isVisible(19));
+    EXPECT_TRUE(f.mgenre->isVisible(2));
+    EXPECT_EQ(f.bandwidthIndex(), 4);
+    EXPECT_EQ(f.Text2, QStringLiteral("35"));
+    EXPECT_EQ(globals().leftmouse, 1);
+    EXPECT_EQ(globals().rightmouse, 2);
+
+    const MainSettings written = f.settingsForWriting();
+    EXPECT_FALSE(written.genreVisible[1]);
+    EXPECT_TRUE(written.bitrateChecked[4]);
+    EXPECT_FALSE(written.bitrateChecked[0]);
+    EXPECT_EQ(written.maxentry, QStringLiteral("35"));
+    ASSERT_TRUE(written.playerwinLeft.has_value());
+    EXPECT_EQ(*written.playerwinLeft, 1200.0);
+    EXPECT_FALSE(written.playerwinTop.has_value());
+}
+
+TEST_F(TrayMenuTest, QuitAsksForTheUnload)
+{
+    Form1& f = loadForm();
+    int requests = 0;
+    QObject::connect(&f, &Form1::unloadRequested, [&] { ++requests; });
+    f.mnuquit->trigger();
+    EXPECT_EQ(requests, 1);
+}

@@ -1,0 +1,159 @@
+// The tray icon: record rules, looks and the mouse dispatch.
+#include "tests/traymenu/TrayMenuFixture.h"
+
+#include "app/Globals.h"
+#include "platform/TrayIcon.h"
+#include "resources/Resources.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QMenu>
+
+namespace {
+QImage iconImage(const QIcon& icon)
+{
+    return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QByteArray icoFile(QColor color)
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "ICO");
+    return bytes;
+}
+} // namespace
+
+TEST(TrayIconRecord, TooltipOfSixtyFourCharactersOrMoreIsCutToSixtyThree)
+{
+    const struct {
+        int length;
+        int kept;
+    } cases[] = {{0, 0}, {12, 12}, {63, 63}, {64, 63}, {200, 63}};
+    for (const auto& c : cases) {
+        const QString text(c.length, u'x');
+        EXPECT_EQ(TrayIcon::recordTooltip(text).size(), c.kept) << c.length;
+    }
+}
+
+TEST(TrayIconRecord, ReleasesOfTheLeftAndRightButtonAreReported)
+{
+    EXPECT_EQ(TrayIcon::messageIdFor(QSystemTrayIcon::Trigger), TrayIcon::kLeftButtonUp);
+    EXPECT_EQ(TrayIcon::messageIdFor(QSystemTrayIcon::DoubleClick), TrayIcon::kLeftButtonUp);
+    EXPECT_EQ(TrayIcon::messageIdFor(QSystemTrayIcon::Context), TrayIcon::kRightButtonUp);
+    EXPECT_EQ(TrayIcon::messageIdFor(QSystemTrayIcon::MiddleClick), 0);
+    EXPECT_EQ(TrayIcon::messageIdFor(QSystemTrayIcon::Unknown), 0);
+    TrayIcon icon;
+    EXPECT_EQ(icon.id(), 1);
+}
+
+TEST_F(TrayMenuTest, ButtonSettingsChooseTheMenuAndOnlyReleasesOpenIt)
+{
+    Form1& f = loadForm();
+    QMenu* const byChoice[] = {f.mainmenu, f.genremenu, f.mnuplayer, nullptr};
+    const int messages[] = {TrayIcon::kMouseMove, TrayIcon::kLeftButtonDown, TrayIcon::kLeftButtonUp,
+                            TrayIcon::kRightButtonDown, TrayIcon::kRightButtonUp, 515};
+    for (int left = 0; left < 4; ++left) {
+        for (int right = 0; right < 4; ++right) {
+            globals().leftmouse = left;
+            globals().rightmouse = right;
+            for (const int message : messages) {
+                popped_.clear();
+                f.trayCallback(message);
+                QMenu* expected = nullptr;
+                if (message == TrayIcon::kLeftButtonUp)
+                    expected = byChoice[left];
+                else if (message == TrayIcon::kRightButtonUp)
+                    expected = byChoice[right];
+                SCOPED_TRACE(testing::Message() << "left " << left << " right " << right << " message " << message);
+                if (expected) {
+                    ASSERT_EQ(popped_.size(), 1u);
+                    EXPECT_EQ(popped_[0], expected);
+                } else {
+                    EXPECT_TRUE(popped_.empty());
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(f.genremenu->menuAction()->isVisible());
+    EXPECT_TRUE(f.mnuplayer->menuAction()->isVisible());
+}
+
+TEST_F(TrayMenuTest, TrayActivationReachesTheDispatch)
+{
+    Form1& f = loadForm();
+    emit f.trayIcon().mouseMessage(TrayIcon::kRightButtonUp);
+    ASSERT_EQ(popped_.size(), 1u);
+    EXPECT_EQ(popped_[0], f.mainmenu);
+}
+
+TEST_F(TrayMenuTest, WorkingIconDisablesTheFormAndNoMenuOpensMeanwhile)
+{
+    Form1& f = loadForm();
+    f.setWorkingIcon();
+    EXPECT_FALSE(f.isEnabled());
+    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(102)));
+    f.trayCallback(TrayIcon::kLeftButtonUp);
+    EXPECT_TRUE(popped_.empty());
+
+    f.setNormalIcon();
+    EXPECT_TRUE(f.isEnabled());
+    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    f.trayCallback(TrayIcon::kLeftButtonUp);
+    EXPECT_EQ(popped_.size(), 1u);
+}
+
+TEST_F(TrayMenuTest, IconIsAddedWithTheCaptionAndTakesANewTooltipOnlyWhenChanged)
+{
+    Form1& f = loadForm();
+    EXPECT_TRUE(f.trayIcon().isAdded());
+    EXPECT_EQ(f.trayIcon().tooltip(), QStringLiteral("Tunelark"));
+    EXPECT_FALSE(f.isVisible());
+
+    f.setFormCaption(QStringLiteral("Loading Data"));
+    EXPECT_EQ(f.trayIcon().tooltip(), QStringLiteral("Tunelark"));
+    f.setWorkingIcon();
+    EXPECT_EQ(f.trayIcon().tooltip(), QStringLiteral("Loading Data"));
+
+    f.setFormCaption(QString(70, u'c'));
+    f.setNormalIcon();
+    EXPECT_EQ(f.trayIcon().tooltip(), QString(63, u'c'));
+
+    f.removeTrayIcon();
+    EXPECT_FALSE(f.trayIcon().isAdded());
+}
+
+TEST_F(TrayMenuTest, InvalidWorkingIconFileFallsBackSilently)
+{
+    writeFile(userData("vekwork.ico"), "this is no icon at all");
+    Form1& f = loadForm();
+    f.setWorkingIcon();
+    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(102)));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(TrayMenuTest, ValidIconFilesReplaceTheBuiltInLooks)
+{
+    writeFile(userData("veknormal.ico"), icoFile(Qt::red));
+    writeFile(userData("vekwork.ico"), icoFile(Qt::blue));
+    Form1& f = loadForm();
+    EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::red));
+    f.setWorkingIcon();
+    EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(TrayMenuTest, InvalidNormalIconFileIsReportedOnceAtLoad)
+{
+    writeFile(userData("veknormal.ico"), "garbage");
+    Form1& f = loadForm();
+    EXPECT_EQ(messages_, QStringList{QStringLiteral("The Icon File ist not Correct!\nUse Internal Icon")});
+    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    f.setWorkingIcon();
+    f.setNormalIcon();
+    EXPECT_EQ(messages_.size(), 1);
+    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+}
