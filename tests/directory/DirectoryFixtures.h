@@ -18,6 +18,18 @@
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
 
+#include <ostream>
+
+// Readable failure output for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* out)
+{
+    *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
 namespace directory_test {
 
 // Playlist link of station n, as the page holds it (the Tag is the base address and this).

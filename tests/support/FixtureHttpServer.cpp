@@ -90,3 +90,14 @@ void FixtureHttpServer::answer(QTcpSocket* socket, const Route& route)
     socket->write(response);
     socket->disconnectFromHost();
 }
+
+QStringList FixtureHttpServer::requestsWithoutResends() const
+{
+    QStringList collapsed;
+    for (const QString& target : requests_) {
+        const bool resend = !collapsed.isEmpty() && collapsed.last() == target && routes_.value(target).dropConnection;
+        if (!resend)
+            collapsed.append(target);
+    }
+    return collapsed;
+}

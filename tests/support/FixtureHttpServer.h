@@ -19,7 +19,9 @@ public:
     struct Route {
         QByteArray body;
         int delayMs = 0;          // answer after this long
-        bool dropConnection = false; // close without an answer: a failed transfer
+        // Close without an answer: a failed transfer. Qt's HTTP client sends
+        // such a request again a few times before it gives up.
+        bool dropConnection = false;
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
     };
@@ -38,6 +40,8 @@ public:
     void setFallback(Route route) { fallback_ = std::move(route); }
 
     const QStringList& requests() const { return requests_; }
+    // The requests with the client's resends of a dropped request counted once.
+    QStringList requestsWithoutResends() const;
     void clearRequests() { requests_.clear(); }
 
 signals:
