@@ -57,6 +57,7 @@ void StartRoutine::run()
         return;
     }
     if (g.firstStart == 1) {
+        traceEvent("language-chooser-shown");
         Form4 chooser;
         chooser.showModal();
         if (ending_)
@@ -65,6 +66,7 @@ void StartRoutine::run()
     if (g.showsplash == 1) {
         createSplash(loadingText);
         splash_->show();
+        traceEvent("splash-shown");
         return;
     }
     loadMainForm();

@@ -1,0 +1,256 @@
+// The real program run as a process with a temporary HOME: single instance,
+// first start, the "-nos" switch, a settings file shipped in the
+// installation folder, and the shutdown on a termination signal.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kDeadlineMs = 15000;
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Everything one run of the program sees: its HOME, its runtime folder
+// (so that the instance lock is this test's own), the message log and the
+// start-up trace.
+class Sandbox {
+public:
+    Sandbox()
+    {
+        QDir().mkpath(home());
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString home() const { return root_.filePath(QStringLiteral("home")); }
+    QString runtime() const { return root_.filePath(QStringLiteral("runtime")); }
+    QString userFolder() const { return home() + QStringLiteral("/.config/velquor/vek"); }
+    QString messageLog() const { return root_.filePath(QStringLiteral("messages.log")); }
+    QString trace() const { return root_.filePath(QStringLiteral("trace.log")); }
+    QString path(const QString& name) const { return root_.filePath(name); }
+
+    QProcessEnvironment environment(const QString& homeFolder = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("HOME"), homeFolder.isEmpty() ? home() : homeFolder);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TUNELARK_MESSAGE_LOG"), messageLog());
+        env.insert(QStringLiteral("TUNELARK_TRACE"), trace());
+        return env;
+    }
+
+    QStringList traceEvents() const
+    {
+        QStringList events;
+        for (const QByteArray& line : readAll(trace()).split('\n')) {
+            if (!line.isEmpty())
+                events << QString::fromLatin1(line.left(line.indexOf(' ')));
+        }
+        return events;
+    }
+
+    QStringList messages() const
+    {
+        const QString text = QString::fromUtf8(readAll(messageLog()));
+        return text.split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir root_;
+};
+
+QString programIn(const QString& folder)
+{
+    return folder + QStringLiteral("/tunelark");
+}
+
+QString builtProgram()
+{
+    return programIn(qEnvironmentVariable("TUNELARK_BIN_DIR"));
+}
+
+// A started program, ended with SIGKILL if a test leaves it running.
+class Program {
+public:
+    Program(const Sandbox& box, const QStringList& args, const QString& program = builtProgram())
+        : box_(box)
+    {
+        process_.setProcessEnvironment(box.environment());
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program, args);
+    }
+    ~Program()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kDeadlineMs);
+        }
+    }
+
+    bool waitUntilLoaded()
+    {
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (!deadline.hasExpired()) {
+            if (box_.traceEvents().contains(QStringLiteral("main-form-loaded")))
+                return true;
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    // Sends the signal and returns the exit code (-1 on a crash or time-out).
+    int endWith(int signalNumber)
+    {
+        ::kill(pid_t(process_.processId()), signalNumber);
+        if (!process_.waitForFinished(kDeadlineMs) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+
+private:
+    const Sandbox& box_;
+    QProcess process_;
+};
+
+QByteArray defaultSettingsFile()
+{
+    return "#config for tunelark 1.0.68+\r\n#do not edit\r\n\r\n"
+           "genre=1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1\r\n"
+           "bitrate=0\r\nshowsplash=1\r\nshowreloadallwindow=1\r\nmaxentry=20\r\nmaxchar=50\r\n"
+           "reloadonstartup=0\r\nlanguage=0\r\nplayerwin_left=\r\nplayerwin_top=\r\nplayer=0\r\n"
+           "playerpath=-\r\nvolume=10000\r\nleftmouse=0\r\nrightmouse=0\r\nplayerstart=0\r\n";
+}
+
+// The settings.cfg lines that matter for a test, without the line ends.
+QList<QByteArray> settingsLines(const Sandbox& box)
+{
+    QList<QByteArray> lines = readAll(box.userFolder() + QStringLiteral("/settings.cfg")).split('\n');
+    for (QByteArray& line : lines)
+        line = line.trimmed();
+    return lines;
+}
+
+} // namespace
+
+TEST(ProgramProcess, FirstStartCreatesFoldersAndTheSignalWritesEverySetting)
+{
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        Sandbox box;
+        Program program(box, {});
+        ASSERT_TRUE(program.waitUntilLoaded());
+        EXPECT_TRUE(QFileInfo(box.userFolder() + QStringLiteral("/data")).isDir());
+        EXPECT_EQ(box.traceEvents().mid(0, 2),
+                  (QStringList{QStringLiteral("language-chooser-shown"), QStringLiteral("splash-shown")}));
+        EXPECT_EQ(program.endWith(signalNumber), 0);
+        EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/settings.cfg")), defaultSettingsFile());
+        EXPECT_TRUE(box.messages().isEmpty());
+    }
+}
+
+TEST(ProgramProcess, SecondInstanceEndsAtOnceTouchingNothing)
+{
+    Sandbox box;
+    Program first(box, {QStringLiteral("-nos")});
+    ASSERT_TRUE(first.waitUntilLoaded());
+
+    const QString otherHome = box.path(QStringLiteral("other-home"));
+    QDir().mkpath(otherHome);
+    QProcess second;
+    second.setProcessEnvironment(box.environment(otherHome));
+    second.start(builtProgram(), {});
+    ASSERT_TRUE(second.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QDir(otherHome).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(first.endWith(SIGTERM), 0);
+}
+
+TEST(ProgramProcess, CrashedInstanceLeavesNoStaleLock)
+{
+    Sandbox box;
+    {
+        Program crashed(box, {QStringLiteral("-nos")});
+        ASSERT_TRUE(crashed.waitUntilLoaded());
+        EXPECT_EQ(crashed.endWith(SIGKILL), -1);
+    }
+    QFile::remove(box.trace());
+    Program next(box, {QStringLiteral("-nos")});
+    EXPECT_TRUE(next.waitUntilLoaded());
+    EXPECT_EQ(next.endWith(SIGTERM), 0);
+}
+
+TEST(ProgramProcess, OnlyTheExactQuietSwitchSkipsChooserAndSplash)
+{
+    struct Case { const char* argument; bool quiet; };
+    for (const Case& c : {Case{"-nos", true}, Case{"-NOS", false}, Case{"-nos ", false}}) {
+        Sandbox box;
+        Program program(box, {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(program.waitUntilLoaded()) << c.argument;
+        const QStringList events = box.traceEvents();
+        EXPECT_EQ(events.contains(QStringLiteral("splash-shown")), !c.quiet) << c.argument;
+        EXPECT_EQ(events.contains(QStringLiteral("language-chooser-shown")), !c.quiet) << c.argument;
+        EXPECT_EQ(program.endWith(SIGTERM), 0);
+    }
+}
+
+TEST(ProgramProcess, SettingsShippedInTheInstallationFolderFeedOnlyTheEarlyKeys)
+{
+    Sandbox box;
+    const QString install = box.path(QStringLiteral("install"));
+    QDir().mkpath(install);
+    ASSERT_TRUE(QFile::copy(builtProgram(), programIn(install)));
+    writeFile(install + QStringLiteral("/settings.cfg"),
+              "showsplash=0\r\nshowreloadallwindow=0\r\nlanguage=test.vekl\r\nmaxchar=33\r\nvolume=5\r\n");
+    writeFile(install + QStringLiteral("/lang/test.vekl"), "0001:Einen Moment\r\n");
+
+    Program program(box, {}, programIn(install));
+    ASSERT_TRUE(program.waitUntilLoaded());
+    const QStringList events = box.traceEvents();
+    EXPECT_FALSE(events.contains(QStringLiteral("language-chooser-shown"))); // not a first start
+    EXPECT_FALSE(events.contains(QStringLiteral("splash-shown")));           // showsplash=0
+    EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/lang/test.vekl")), QByteArray("0001:Einen Moment\r\n"));
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+
+    const QList<QByteArray> lines = settingsLines(box);
+    for (const char* line : {"showsplash=0", "showreloadallwindow=0", "language=test.vekl", "maxchar=50",
+                             "volume=10000"})
+        EXPECT_TRUE(lines.contains(line)) << line;
+}
+
+TEST(ProgramProcess, UnwritableUserFolderStillEndsCleanlyWithOneNotice)
+{
+    // "vek" taken by a plain file: no folder, no settings, no lists can be
+    // made (root ignores permission bits, so read-only folders do not do).
+    Sandbox box;
+    writeFile(box.userFolder(), "not a folder");
+    Program program(box, {QStringLiteral("-nos")});
+    ASSERT_TRUE(program.waitUntilLoaded());
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+    const QStringList messages = box.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("settings.cfg")));
+    EXPECT_EQ(readAll(box.userFolder()), QByteArray("not a folder"));
+}
