@@ -7,7 +7,6 @@
 
 #include "app/TextFile.h"
 #include "tests/directory/DirectoryFixtures.h"
-#include "tests/support/FixtureHttpServer.h"
 
 using namespace directory_test;
 
@@ -23,12 +22,8 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(writeFileAtomically(path, bytes));
 }
 
-class DirectoryClientTest : public ::testing::Test {
+class DirectoryClientTest : public ::testing::Test, protected DirectoryServerSetup {
 protected:
-    ScopedUserFolder folder;
-    MessageRecorder recorder;
-    FixtureHttpServer server;
-    FakeMainForm form{server.baseAddress()};
     DirectoryClient& client = form.client;
     MenuArray& jazz = form.stationMenu(7);
 

@@ -17,6 +17,7 @@
 #include "directory/GenreTable.h"
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FixtureHttpServer.h"
 
 #include <ostream>
 
@@ -163,6 +164,14 @@ public:
 private:
     std::array<std::unique_ptr<QMenu>, kGenreCount> menus;
     std::array<std::unique_ptr<MenuArray>, kGenreCount> stations;
+};
+
+// A user folder, a message recorder, the fixture server and a main form using it.
+struct DirectoryServerSetup {
+    ScopedUserFolder folder;
+    MessageRecorder recorder;
+    FixtureHttpServer server;
+    FakeMainForm form{server.baseAddress()};
 };
 
 // Captions and Tags of a submenu, "caption|tag" per element.

@@ -10,12 +10,11 @@
 #include "directory/ReloadForm.h"
 #include "skin/PictureButton.h"
 #include "tests/directory/DirectoryFixtures.h"
-#include "tests/support/FixtureHttpServer.h"
 
 using namespace directory_test;
 
 namespace {
-class GenreReloadTest : public ::testing::Test {
+class GenreReloadTest : public ::testing::Test, protected DirectoryServerSetup {
 protected:
     GenreReloadTest()
     {
@@ -23,10 +22,6 @@ protected:
         server.setBody(genreTarget("TopTen"), directoryPage({"Top A", "Top B"}));
     }
 
-    ScopedUserFolder folder;
-    MessageRecorder recorder;
-    FixtureHttpServer server;
-    FakeMainForm form{server.baseAddress()};
     GenreReload reload{form, form.client};
     ReloadForm window{reload};
 

@@ -10,7 +10,6 @@
 #include "directory/SearchForm.h"
 #include "skin/PictureButton.h"
 #include "tests/directory/DirectoryFixtures.h"
-#include "tests/support/FixtureHttpServer.h"
 
 using namespace directory_test;
 
@@ -26,17 +25,13 @@ void whenOpen(SearchForm& window, std::function<void()> action)
     });
 }
 
-class SearchTest : public ::testing::Test {
+class SearchTest : public ::testing::Test, protected DirectoryServerSetup {
 protected:
     SearchTest()
     {
         server.setBody(searchTarget("jazz%20%26%20blues"), directoryPage({"Blues One", "Blues Two"}));
     }
 
-    ScopedUserFolder folder;
-    MessageRecorder recorder;
-    FixtureHttpServer server;
-    FakeMainForm form{server.baseAddress()};
     DirectorySearch search{form, form.client};
     MenuArray& results = form.stationMenu(kSearchGenre);
 
