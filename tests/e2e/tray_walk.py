@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""End-to-end walk through the tray menu on a real X display.
+
+Starts Xvfb with trayer as the tray host, a directory server on 127.0.0.1 and
+the real tunelark binary from a copied installation folder with a temporary
+HOME. Clicks the tray icon, opens "Genres" > "Top 25 Streams", clicks
+"Reload", and checks that the server got the exact query and that the genre's
+cache file was written. Reopens the menu to see the stations and keeps a
+screenshot of it.
+
+Exit code 77 means skipped (a tool of the walk is missing).
+"""
+
+import argparse
+import http.server
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+SKIP = 77
+DEADLINE = 30.0  # seconds for any one thing to happen; generous for slow machines
+
+GENRE_KEY = "TopTen"
+EXPECTED_QUERY = "/directory/index.phtml?sgenre=TopTen&maxbitrate=999&numresult=20"
+STATIONS = ["Lark FM", "Dawn Chorus Radio", "Meadow Jazz"]
+
+
+def playlist_link(n):
+    return "/sbin/orvane-playlist.pls?rn=%d&file=filename.pls" % n
+
+
+def directory_page():
+    rows = "".join(
+        '<tr><td><a href="%s">[Tune In]</a></td>\r\n'
+        '<td><a href="http://station%d.test/" target="_blank">%s</a></td></tr>\r\n'
+        % (playlist_link(n), n, title)
+        for n, title in enumerate(STATIONS, start=1))
+    return ("<html><head><title>Directory</title></head><body><table>\r\n%s"
+            "</table></body></html>\r\n" % rows).encode("latin-1")
+
+
+class DirectoryServer:
+    """A directory stand-in that records every request target."""
+
+    def __init__(self):
+        self.requests = []
+        owner = self
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                owner.requests.append(self.path)
+                body = directory_page()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html; charset=ISO-8859-1")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+def wait_for(what, check, deadline=DEADLINE):
+    end = time.monotonic() + deadline
+    while True:
+        result = check()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+class Desktop:
+    """Xvfb plus trayer; every process started here is stopped here."""
+
+    def __init__(self, workdir):
+        self.processes = []
+        read_fd, write_fd = os.pipe()
+        self.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,))
+        os.close(write_fd)
+        with os.fdopen(read_fd) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.start(["trayer", "--edge", "top", "--align", "left", "--widthtype", "request",
+                    "--height", "32", "--SetDockType", "true"], env=self.env)
+        wait_for("the tray host", lambda: self.search("--class", "trayer"))
+
+    def start(self, command, **kwargs):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True)
+        return result.stdout if result.returncode == 0 else ""
+
+    def search(self, *args):
+        return self.xdotool("search", *args).split()
+
+    def geometry(self, window):
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.lstrip("-").isdigit() else value
+        return values
+
+    def screenshot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=True)
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class TrayWalk:
+    def __init__(self, desktop, app):
+        self.desktop = desktop
+        self.app = app
+        self.icon = wait_for("the tray icon", self.find_icon)
+
+    def visible_windows(self):
+        return [w for w in self.desktop.search("--onlyvisible", "--class", "tunelark")
+                if self.desktop.geometry(w).get("WIDTH", 0) > 1]
+
+    def find_icon(self):
+        if self.app.poll() is not None:
+            raise AssertionError("tunelark ended early with code %d" % self.app.returncode)
+        windows = self.visible_windows()
+        return windows[0] if len(windows) == 1 else None
+
+    def popups(self):
+        return [w for w in self.visible_windows() if w != self.icon]
+
+    def wait_popups(self, count):
+        def settled():
+            popups = self.popups()
+            return (popups,) if len(popups) == count else None  # a tuple: true even with no menu
+        return wait_for("%d open menus" % count, settled)[0]
+
+    def open_top_genre(self):
+        """Tray click, then Genres > Top 25 Streams by keyboard; returns the station menu."""
+        geometry = self.desktop.geometry(self.icon)
+        self.desktop.xdotool("mousemove", "--window", self.icon,
+                             str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2), "click", "1")
+        self.wait_popups(1)
+        self.desktop.xdotool("key", "Down", "Right")  # "Genres" is the first item
+        before = set(self.wait_popups(2))
+        self.desktop.xdotool("key", "Right")  # "Top 25 Streams" is the first genre
+        return (set(self.wait_popups(3)) - before).pop()
+
+    def close_menus(self):
+        for _ in range(3):
+            self.desktop.xdotool("key", "Escape")
+        self.wait_popups(0)
+
+
+def read_cache(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin-dir", required=True)
+    parser.add_argument("--shot", required=True, help="where to keep the screenshot of the open menu")
+    args = parser.parse_args()
+
+    missing = [tool for tool in ("Xvfb", "trayer", "xdotool", "import") if not shutil.which(tool)]
+    if missing:
+        print("SKIPPED: the end-to-end walk needs " + ", ".join(missing), flush=True)
+        return SKIP
+    binary = os.path.join(args.bin_dir, "tunelark")
+    if not os.access(binary, os.X_OK):
+        print("FAILED: no tunelark binary in " + args.bin_dir)
+        return 1
+
+    with tempfile.TemporaryDirectory(prefix="tunelark-e2e-") as workdir:
+        server = DirectoryServer()
+        desktop = Desktop(workdir)
+        app = None
+        try:
+            installation = os.path.join(workdir, "installation")
+            shutil.copytree(args.bin_dir, installation)
+            with open(os.path.join(installation, "site.cfg"), "w") as f:
+                f.write("directory=http://127.0.0.1:%d\n" % server.port)
+            home = os.path.join(workdir, "home")
+            runtime = os.path.join(workdir, "runtime")
+            os.makedirs(home)
+            os.makedirs(runtime, mode=0o700)
+            env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+            # No session bus: Qt embeds its tray icon in trayer (XEmbed).
+            for name in ("XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
+                env.pop(name, None)
+            log = open(os.path.join(workdir, "tunelark.log"), "w")
+            app = subprocess.Popen([os.path.join(installation, "tunelark"), "-nos"], env=env,
+                                   stdout=log, stderr=subprocess.STDOUT)
+
+            walk = TrayWalk(desktop, app)
+            stations = walk.open_top_genre()
+            empty_height = desktop.geometry(stations)["HEIGHT"]
+            desktop.xdotool("key", "Up", "Return")  # the last item of a genre is "Reload"
+
+            cache = os.path.join(home, ".config", "velquor", "vek", "data", GENRE_KEY + ".dat")
+            wait_for("the directory query", lambda: server.requests)
+            wait_for("the cache file", lambda: os.path.exists(cache) and read_cache(cache).count(b"\r\n") >= len(STATIONS))
+            walk.wait_popups(0)
+
+            stations = walk.open_top_genre()
+            desktop.screenshot(args.shot)
+            full_height = desktop.geometry(stations)["HEIGHT"]
+            walk.close_menus()
+
+            failures = []
+            if server.requests != [EXPECTED_QUERY]:
+                failures.append("server got %r, expected [%r]" % (server.requests, EXPECTED_QUERY))
+            expected_cache = b"".join(
+                b"%s%%#$http://127.0.0.1:%d%s\r\n" % (title.encode(), server.port, playlist_link(n).encode())
+                for n, title in enumerate(STATIONS, start=1))
+            if read_cache(cache) != expected_cache:
+                failures.append("cache file holds %r, expected %r" % (read_cache(cache), expected_cache))
+            if full_height <= empty_height:
+                failures.append("the genre menu did not grow after the reload (%d -> %d pixels)"
+                                % (empty_height, full_height))
+            if failures:
+                print("FAILED:\n  " + "\n  ".join(failures))
+                return 1
+            print("walk passed; screenshot of the open menu: " + args.shot)
+            return 0
+        except AssertionError:
+            failed_shot = os.path.splitext(args.shot)[0] + "-failed.png"
+            desktop.screenshot(failed_shot)
+            print("screen at the failure: " + failed_shot)
+            with open(os.path.join(workdir, "tunelark.log")) as f:
+                print("tunelark's output:\n" + f.read()[-4000:])
+            raise
+        finally:
+            if app is not None and app.poll() is None:
+                app.send_signal(signal.SIGTERM)
+                try:
+                    app.wait(timeout=15)
+                except subprocess.TimeoutExpired:
+                    app.kill()
+                    app.wait()
+            desktop.close()
+            server.close()
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as error:
+        print("FAILED: %s" % error)
+        sys.exit(1)
