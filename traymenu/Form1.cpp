@@ -6,6 +6,7 @@
 #include "app/TextFile.h"
 #include "platform/MenuArray.h"
 #include "platform/TrayIcon.h"
+#include "directory/ReloadForm.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/PlayStation.h"
 #include "traymenu/SpecialsList.h"
@@ -61,6 +62,8 @@ Form1::~Form1()
         *menu = nullptr;
     }
     delete editfavs_;
+    if (reloadform_)
+        genreReload_->setProgressWindow(nullptr);
 }
 
 void Form1::load()
@@ -79,6 +82,8 @@ void Form1::load()
     actualSelection_ = ActualSelection{};
 
     readSettings();
+    if (!reloadform_)
+        reloadform_ = std::make_unique<ReloadForm>(*genreReload_);
     directory_->parsePos = 1;
     loadNormalLookAtStart();
     for (int i = 0; i < kGenreCount; ++i)
@@ -185,6 +190,8 @@ void Form1::unloadWindows()
 {
     if (editfavs_)
         editfavs_->hide();
+    genreReload_->setProgressWindow(nullptr);
+    reloadform_.reset();
 }
 
 int Form1::bandwidthIndex() const

@@ -23,6 +23,7 @@ class MenuArray;
 class TrayIcon;
 class EditFavs;
 class SpecialsList;
+class ReloadForm;
 
 // The item the click routine handled last; Tag "0" (the number 0) before the first click.
 struct ActualSelection {
@@ -61,6 +62,9 @@ public:
     void addTrayIcon();
     void setWorkingIcon() override;
     void setNormalIcon() override;
+    // The built-in normal look, even where a custom one exists; the form's
+    // enabled state stays (stopping the player).
+    void setBuiltInNormalIcon();
     void trayCallback(int messageId);
 
     // The shared click routine of every station submenu.
@@ -69,8 +73,11 @@ public:
 
     // Favorites and specials.
     void ladefavs(MenuArray& menu, const QString& path);
-    void ladespecial(const QString& path);
+    // Rebuilds the specials submenu; the hand-off shows full titles (shortenCaptions false).
+    void ladespecial(const QString& path, bool shortenCaptions = true);
     void specialreloaded();
+    // Head "Own" and its separator shown (and the head enabled) or hidden.
+    void showSpecialsHead(bool shown);
     void favoritesClicked(int index);
     void specialsClicked(int index);
     SpecialsList& specials() { return *specials_; }
@@ -81,6 +88,7 @@ public:
     const ActualSelection& actualSelection() const { return actualSelection_; }
     TrayIcon& trayIcon() { return *trayIcon_; }
     EditFavs& editfavs() { return *editfavs_; }
+    ReloadForm* reloadform() { return reloadform_.get(); }
 
     // DirectoryClient::Host
     int bandwidthIndex() const override;
@@ -171,6 +179,7 @@ private:
     std::unique_ptr<GenreReload> genreReload_;
     std::unique_ptr<DirectorySearch> directorySearch_;
     std::unique_ptr<SpecialsList> specials_;
+    std::unique_ptr<ReloadForm> reloadform_;
     TrayIcon* trayIcon_ = nullptr;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;

@@ -73,20 +73,24 @@ void Form1::ladefavs(MenuArray& menu, const QString& path)
     ::ladefavs(menu, path);
 }
 
-void Form1::ladespecial(const QString& path)
+void Form1::ladespecial(const QString& path, bool shortenCaptions)
 {
-    specials_->load(path, todayStamp, globals().maxchar, &specialsExpired);
+    specials_->load(path, todayStamp, shortenCaptions ? globals().maxchar : 0, &specialsExpired);
 }
 
 void Form1::specialreloaded()
 {
     const QString path = dataFile(QStringLiteral("special.dat"));
-    const bool found = !path.isEmpty();
-    if (found)
+    if (!path.isEmpty())
         ladespecial(path);
-    mgenrespecial->setEnabled(found);
-    mgenrespecial->setVisible(found);
-    specialtrenner->setVisible(found);
+    showSpecialsHead(!path.isEmpty());
+}
+
+void Form1::showSpecialsHead(bool shown)
+{
+    mgenrespecial->setEnabled(shown);
+    mgenrespecial->setVisible(shown);
+    specialtrenner->setVisible(shown);
 }
 
 void Form1::favoritesClicked(int index)

@@ -94,6 +94,12 @@ void Form1::setNormalIcon()
     setEnabled(true);
 }
 
+void Form1::setBuiltInNormalIcon()
+{
+    Picture1 = trayIconResource(kNormalResource);
+    applyTray(TrayIcon::Modify);
+}
+
 void Form1::removeTrayIcon()
 {
     applyTray(TrayIcon::Delete);

@@ -19,8 +19,9 @@ public:
 
     explicit SpecialsList(MenuArray& menu);
 
-    // Rebuilds the submenu from the file at path (ladespecial). Sets
-    // *expired when an expired entry was met; never clears it.
+    // Rebuilds the submenu from the file at path (ladespecial), captions
+    // shortened to maxchar (below 4: full titles). Sets *expired when an
+    // expired entry was met; never clears it.
     void load(const QString& path, const QString& today, int maxchar, bool* expired);
 
     // Shown entries with their full titles; the placeholder is none.

@@ -66,6 +66,14 @@ TEST_F(SpecialsTest, ExpiryAndLineRulesDecideWhatIsShown)
               "A title far longer than twenty%#$http://a/long.pls\r\nLater%#$http://a/later.pls\r\n");
 }
 
+TEST_F(SpecialsTest, HandOffRebuildShowsFullTitles)
+{
+    Form1& f = loadWithSpecials("A title far longer than twenty%#$http://a/long.pls\r\n", 20);
+    ASSERT_EQ(captions(*f.subspecial), QStringList{"A title far long ..."});
+    f.ladespecial(userData("special.dat"), false);
+    EXPECT_EQ(captions(*f.subspecial), QStringList{"A title far longer than twenty"});
+}
+
 TEST_F(SpecialsTest, WithoutExpiryTheFileIsLeftAsItIs)
 {
     const QByteArray file = "Later%#$http://a/later.pls%#$20301231\r\nPlain%#$http://a/plain.pls\r\n";

@@ -144,6 +144,12 @@ TEST_F(TrayMenuTest, ValidIconFilesReplaceTheBuiltInLooks)
     f.setWorkingIcon();
     EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::blue));
     EXPECT_TRUE(messages_.isEmpty());
+
+    f.setBuiltInNormalIcon(); // the player stopped
+    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    EXPECT_FALSE(f.isEnabled()) << "only the look changes";
+    f.setNormalIcon();
+    EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::red));
 }
 
 TEST_F(TrayMenuTest, InvalidNormalIconFileIsReportedOnceAtLoad)
