@@ -1,0 +1,86 @@
+#include "playback/BassSetup.h"
+
+#include "app/FileOps.h"
+#include "app/Globals.h"
+#include "platform/MessageBox.h"
+#include "playback/AudioLibrary.h"
+#include "playback/FileIo.h"
+#include "playback/PlayerState.h"
+#include "playback/Playlist.h"
+
+#include <QDir>
+#include <cstdlib>
+
+namespace {
+constexpr int32_t kRequiredVersion = 0x0203;
+
+// Nothing of the player works without the engine: end without the
+// shutdown sequence, which would call into it.
+[[noreturn]] void terminateNow()
+{
+    std::_Exit(kEngineFailureExitCode);
+}
+
+[[noreturn]] void refuseEngine(const QString& text, const QString& title)
+{
+    showMessage(text, title, MessageIcon::Stop);
+    terminateNow();
+}
+
+QString installationFile(const char* name)
+{
+    return globals().installationFolder + u'/' + QString::fromLatin1(name);
+}
+} // namespace
+
+int32_t HiWord(int32_t value)
+{
+    // The bits themselves: dividing a negative value would round towards zero.
+    return static_cast<int32_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFFu);
+}
+
+QString bassErrorText(const QString& text, int code)
+{
+    QString detail;
+    if (code == BASS_ERROR_FORMAT)
+        detail = QStringLiteral("Unsupported Fileformat\r\nStream not Online or Unsupported Fileformat");
+    return text + QStringLiteral("\r\n\r\nError Code : ") + QString::number(code) + QStringLiteral("\r\n") + detail;
+}
+
+void basserror(const QString& text)
+{
+    showMessage(bassErrorText(text, audioLibrary().errorCode()), QStringLiteral("Error"), MessageIcon::Exclamation);
+}
+
+void initbass()
+{
+    QDir::setCurrent(globals().installationFolder);
+
+    const QString enginePath = installationFile(kEngineFileName);
+    if (!FileExists(enginePath))
+        refuseEngine(QStringLiteral("BASS.DLL does not exists"), QStringLiteral("BASS.DLL"));
+
+    // A file that does not load as an engine is as wrong as a wrong version.
+    AudioLibrary& engine = audioLibrary();
+    if (!engine.load(enginePath) || HiWord(static_cast<int32_t>(engine.BASS_GetVersion())) != kRequiredVersion)
+        refuseEngine(QStringLiteral("BASS version 2.3 was not loaded"), QStringLiteral("Incorrect BASS.DLL"));
+
+    if (!engine.BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
+        basserror(QStringLiteral("Can't initialize device"));
+        terminateNow();
+    }
+    engine.BASS_SetConfig(BASS_CONFIG_GVOL_STREAM_SCALE, 10000);
+    engine.BASS_SetConfig(BASS_CONFIG_NET_PREBUF, 0);
+
+    if (FileExists(installationFile(kAacPluginFileName)))
+        engine.BASS_PluginLoad(kAacPluginFileName, 0);
+    else
+        showMessage(QStringLiteral("bass_aac.dll not found. AAC support disabled"), QStringLiteral("bass_aac.dll"),
+                    MessageIcon::Stop);
+
+    readplaylist(QString());
+    createRecorder();
+
+    playerState().hthread = 0;
+    playerState().lblName = QStringLiteral("stop");
+}

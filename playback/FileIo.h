@@ -1,0 +1,23 @@
+#pragma once
+// The recorder's binary file writer: one file open at a time, written block
+// by block while a recording runs.
+
+#include <QFile>
+#include <QString>
+
+class clsFileIo {
+public:
+    // Creates or truncates path; closes a file still open. False on failure.
+    bool OpenFile(const QString& path);
+    // Appends length bytes; false when no file is open or the write fails.
+    bool WriteBytes(const void* data, qint64 length);
+    void CloseFile();
+    bool isOpen() const { return file_.isOpen(); }
+
+private:
+    QFile file_;
+};
+
+// The recorder object; created once by initbass and kept for the whole run.
+void createRecorder();
+clsFileIo* recorder();

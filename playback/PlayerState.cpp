@@ -1,0 +1,7 @@
+#include "playback/PlayerState.h"
+
+PlayerState& playerState()
+{
+    static PlayerState instance;
+    return instance;
+}

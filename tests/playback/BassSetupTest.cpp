@@ -1,0 +1,233 @@
+// Engine start-up: the refusals end the process, so initbass runs in a probe
+// process against installation folders laid out here.
+#include "platform/MessageBox.h"
+#include "playback/AudioLibrary.h"
+#include "playback/BassSetup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+
+namespace {
+
+QStringList readLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void copyEngine(const char* from, const QString& folder, const char* name = kEngineFileName)
+{
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(from), folder + u'/' + QString::fromLatin1(name)));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class InitbassProbe : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(QDir(root.path()).mkpath("install"));
+        ASSERT_TRUE(QDir(root.path()).mkpath("user"));
+    }
+
+    // Runs initbass in the probe; the messages and the continuation line.
+    int run(const QStringList& extraEnvironment = {})
+    {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("STUB_ENGINE_LOG", engineLog());
+        for (const QString& entry : extraEnvironment)
+            env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
+        probe.setProcessEnvironment(env);
+        probe.start(QString::fromLocal8Bit(INITBASS_PROBE), {install(), user(), messageLog()});
+        EXPECT_TRUE(probe.waitForFinished(60000));
+        return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
+    }
+
+    QString install() const { return root.path() + "/install"; }
+    QString user() const { return root.path() + "/user"; }
+    QString messageLog() const { return root.path() + "/messages.log"; }
+    QString engineLog() const { return root.path() + "/engine.log"; }
+    QString continued(const QString& streamList = {}) const
+    {
+        return QStringLiteral("continued|streams=%1|state=stop|recorder=1|cwd=%2")
+            .arg(streamList, QFileInfo(install()).canonicalFilePath());
+    }
+
+    QTemporaryDir root;
+};
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(const QString& installFolder)> layOut;
+    QStringList environment;
+    QString expectedMessage; // "title|text|icon", CR LF written as \n
+};
+
+TEST_F(InitbassProbe, RefusedEngineShowsItsBoxAndEndsAtOnce)
+{
+    const QString missing = QStringLiteral("BASS.DLL|BASS.DLL does not exists|%1").arg(int(MessageIcon::Stop));
+    const QString wrong =
+        QStringLiteral("Incorrect BASS.DLL|BASS version 2.3 was not loaded|%1").arg(int(MessageIcon::Stop));
+    const RefusalCase cases[] = {
+        {"no engine file", [](const QString&) {}, {}, missing},
+        {"engine name is a folder",
+         [](const QString& folder) { ASSERT_TRUE(QDir(folder).mkdir(kEngineFileName)); }, {}, missing},
+        {"engine of version 2.4", [](const QString& folder) { copyEngine(ENGINE_0204, folder); }, {}, wrong},
+        {"engine file is no library",
+         [](const QString& folder) { writeFile(folder + "/" + kEngineFileName, "not a shared object"); }, {},
+         wrong},
+        {"initialisation fails", [](const QString& folder) { copyEngine(STUB_ENGINE_INITFAIL, folder); },
+         {"STUB_ENGINE_ERROR=23"},
+         QStringLiteral("Error|Can't initialize device\\n\\nError Code : 23\\n|%1").arg(int(MessageIcon::Exclamation))},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(install()).removeRecursively();
+        QDir().mkpath(install());
+        QFile::remove(messageLog());
+        c.layOut(install());
+        EXPECT_EQ(run(c.environment), kEngineFailureExitCode);
+        EXPECT_EQ(readLines(messageLog()), QStringList{c.expectedMessage});
+    }
+}
+
+TEST_F(InitbassProbe, VersionIsCheckedBeforeInitialising)
+{
+    copyEngine(STUB_ENGINE_GOOD, install());
+    QFile::remove(install() + "/" + kEngineFileName);
+    copyEngine(ENGINE_0204, install());
+    EXPECT_EQ(run(), kEngineFailureExitCode);
+    for (const QString& call : readLines(engineLog()))
+        EXPECT_FALSE(call.startsWith("Init")) << call.toStdString();
+}
+
+TEST_F(InitbassProbe, MissingPluginIsReportedAndStartUpGoesOn)
+{
+    copyEngine(STUB_ENGINE_GOOD, install());
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(readLines(messageLog()),
+              (QStringList{QStringLiteral("bass_aac.dll|bass_aac.dll not found. AAC support disabled|%1")
+                               .arg(int(MessageIcon::Stop)),
+                           continued()}));
+}
+
+TEST_F(InitbassProbe, FullStartUpConfiguresLoadsPluginByNameAndRestoresPlaylist)
+{
+    copyEngine(STUB_ENGINE_GOOD, install());
+    writeFile(install() + "/" + kAacPluginFileName, "any plug-in");
+    writeFile(user() + "/tmpdata.pls", "[playlist]\r\nFile1=http://127.0.0.1:1/a\r\nFile2=http://127.0.0.1:1/b\r\n");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(readLines(messageLog()), QStringList{continued("http://127.0.0.1:1/a,http://127.0.0.1:1/b")});
+    const QStringList expectedCalls = {
+        "Init -1 44100",
+        "InitFlags 0 0",
+        "SetConfig 3 10000",
+        "SetConfig 15 0",
+        QStringLiteral("PluginLoad %1 0 0").arg(kAacPluginFileName),
+        "PluginLoadCwd " + QFileInfo(install()).canonicalFilePath(),
+    };
+    EXPECT_EQ(readLines(engineLog()), expectedCalls);
+}
+
+#ifdef REAL_ENGINE
+TEST_F(InitbassProbe, RealEngineWithoutPluginStartsUp)
+{
+    copyEngine(REAL_ENGINE, install());
+    EXPECT_EQ(run({"TUNELARK_AUDIO_OUTPUT=wav:" + root.path() + "/out.wav"}), 0);
+    EXPECT_EQ(readLines(messageLog()),
+              (QStringList{QStringLiteral("bass_aac.dll|bass_aac.dll not found. AAC support disabled|%1")
+                               .arg(int(MessageIcon::Stop)),
+                           continued()}));
+}
+#endif
+
+TEST(HiWord, GivesTheUpperSixteenBits)
+{
+    const struct {
+        int32_t value;
+        int32_t high;
+    } cases[] = {
+        {0x02030000, 0x0203}, {0x02040001, 0x0204}, {0, 0},           {0xFFFF, 0},
+        {0x7FFFFFFF, 0x7FFF}, {-1, 0xFFFF},         {-65535, 0xFFFF}, {INT32_MIN, 0x8000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HiWord(c.value), c.high) << "value " << c.value;
+}
+
+TEST(BassErrorText, PlainCodeGivesFourLines)
+{
+    const QStringList lines = bassErrorText("Can't play the stream", 8).split("\r\n");
+    EXPECT_EQ(lines, (QStringList{"Can't play the stream", "", "Error Code : 8", ""}));
+    EXPECT_EQ(bassErrorText("x", -1), "x\r\n\r\nError Code : -1\r\n");
+}
+
+TEST(BassErrorText, UnsupportedFormatEndsWithTheDetailLines)
+{
+    EXPECT_EQ(bassErrorText("Can't play the stream", 41),
+              "Can't play the stream\r\n\r\nError Code : 41\r\nUnsupported Fileformat\r\n"
+              "Stream not Online or Unsupported Fileformat");
+}
+
+// In-process: the stand-in engine's error code and its release calls.
+class LoadedStub : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        qputenv("STUB_ENGINE_LOG", (dir.path() + "/engine.log").toLocal8Bit());
+        ASSERT_TRUE(audioLibrary().load(QString::fromLocal8Bit(STUB_ENGINE_GOOD))) << audioLibrary().loadError().toStdString();
+    }
+    void TearDown() override
+    {
+        setMessageSink({});
+        qunsetenv("STUB_ENGINE_ERROR");
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(LoadedStub, BassErrorShowsTheEngineCodeAsExclamationBox)
+{
+    qputenv("STUB_ENGINE_ERROR", "41");
+    QStringList shown;
+    setMessageSink([&](const QString& text, const QString& title, MessageIcon icon) {
+        shown << title << text << QString::number(int(icon));
+    });
+    basserror("Can't play the stream");
+    EXPECT_EQ(shown, (QStringList{"Error", bassErrorText("Can't play the stream", 41),
+                                  QString::number(int(MessageIcon::Exclamation))}));
+}
+
+TEST_F(LoadedStub, FreeingReleasesPluginsThenEngineOnce)
+{
+    freeAudioLibrary();
+    freeAudioLibrary();
+    EXPECT_EQ(readLines(dir.path() + "/engine.log"), (QStringList{"PluginFree 0 0", "Free"}));
+}
+
+TEST(AudioLibrary, UnloadableFileLeavesNothingLoaded)
+{
+    AudioLibrary library;
+    EXPECT_FALSE(library.load("/nonexistent/libtunelark-audio.so"));
+    EXPECT_FALSE(library.isLoaded());
+    EXPECT_FALSE(library.loadError().isEmpty());
+    EXPECT_EQ(library.errorCode(), BASS_ERROR_INIT);
+    library.release(); // harmless without an engine
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// Runs initbass in a process of its own, since a refused engine ends the
+// process. Usage: playback_initbass_probe <installation folder> <user folder> <log>
+// Each message box becomes a line "title|text|icon" of the log (CR LF as \n);
+// a start-up that goes on appends "continued|..." with the resulting state.
+#include "app/Globals.h"
+#include "platform/MessageBox.h"
+#include "playback/BassSetup.h"
+#include "playback/FileIo.h"
+#include "playback/PlayerState.h"
+#include "playback/Playlist.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QString logPath;
+
+void appendLog(const QString& line)
+{
+    QFile log(logPath);
+    if (log.open(QIODevice::Append))
+        log.write(line.toUtf8() + '\n');
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    globals().installationFolder = QString::fromLocal8Bit(argv[1]);
+    globals().userFolder = QString::fromLocal8Bit(argv[2]);
+    logPath = QString::fromLocal8Bit(argv[3]);
+    setMessageSink([](const QString& text, const QString& title, MessageIcon icon) {
+        QString escaped = text;
+        escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+        appendLog(title + u'|' + escaped + u'|' + QString::number(static_cast<int>(icon)));
+    });
+    initbass();
+    appendLog(QStringLiteral("continued|streams=%1|state=%2|recorder=%3|cwd=%4")
+                  .arg(streams().join(u','), playerState().lblName)
+                  .arg(recorder() != nullptr)
+                  .arg(QDir::currentPath()));
+    return 0;
+}
