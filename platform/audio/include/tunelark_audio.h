@@ -33,6 +33,8 @@ typedef DWORD HPLUGIN;
 /* Configuration options for BASS_SetConfig. */
 #define BASS_CONFIG_GVOL_STREAM_SCALE 3 /* value 10000: volume runs 0..10000 */
 #define BASS_CONFIG_NET_PREBUF 15       /* 0: no pre-buffering before play */
+#define BASS_CONFIG_NET_TIMEOUT 11      /* connect and stall time-out, ms (default 5000) */
+#define BASS_CONFIG_NET_BUFFER 12       /* buffer length of later streams, ms (0: build setting) */
 
 /* Stream flags. */
 #define BASS_STREAM_STATUS 0x800000u /* pass server status lines to the download callback */

@@ -1,0 +1,248 @@
+#include "HttpInput.h"
+
+#include "tunelark_audio.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace tla {
+
+namespace {
+
+constexpr int kPollMs = 200;
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size()
+        && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+std::size_t parseMetaint(const std::string& value)
+{
+    std::size_t metaint = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), metaint);
+    // A nonsense interval would make the whole stream look like metadata.
+    if (error != std::errc() || end != value.data() + value.size() || metaint > (16u << 20))
+        return 0;
+    return metaint;
+}
+
+bool isStatusLine(const std::string& line) { return startsWithNoCase(line, "HTTP/") || startsWithNoCase(line, "ICY "); }
+
+} // namespace
+
+std::string headerValue(const std::vector<std::string>& headers, const std::string& name)
+{
+    for (const std::string& line : headers) {
+        if (line.size() > name.size() && line[name.size()] == ':' && startsWithNoCase(line, name)) {
+            std::string value = line.substr(name.size() + 1);
+            std::size_t first = value.find_first_not_of(" \t");
+            return first == std::string::npos ? std::string() : value.substr(first);
+        }
+    }
+    return {};
+}
+
+HttpInput::HttpInput(std::string url, HttpOptions options, RingBuffer& ring, HttpListener& listener)
+    : m_url(std::move(url)), m_options(options), m_ring(ring), m_listener(listener)
+{
+    m_ring.setSpaceListener([this] {
+        if (m_waitingForSpace)
+            wake();
+    });
+}
+
+HttpInput::~HttpInput()
+{
+    abort();
+    join();
+    m_ring.setSpaceListener(nullptr);
+}
+
+void HttpInput::start()
+{
+    m_thread = std::thread([this] { run(); });
+    m_threadId = m_thread.get_id();
+}
+
+void HttpInput::abort()
+{
+    m_aborted = true;
+    wake();
+}
+
+void HttpInput::join()
+{
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        m_thread.join();
+}
+
+void HttpInput::wake()
+{
+    if (void* multi = m_multi.load())
+        curl_multi_wakeup(static_cast<CURLM*>(multi));
+}
+
+void HttpInput::run()
+{
+    CURLM* multi = curl_multi_init();
+    m_easy = curl_easy_init();
+    curl_slist* requestHeaders = curl_slist_append(nullptr, "Icy-MetaData: 1");
+    curl_slist* aliases = curl_slist_append(nullptr, "ICY 200 OK");
+    long stallSeconds = std::max(1L, long((m_options.stallTimeoutMs + 999) / 1000));
+
+    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
+    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, requestHeaders);
+    curl_easy_setopt(m_easy, CURLOPT_HTTP200ALIASES, aliases);
+    curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpInput::headerCallback);
+    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpInput::writeCallback);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
+    curl_multi_add_handle(multi, m_easy);
+    m_multi = multi;
+
+    int running = 1;
+    while (running && !m_aborted) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (m_waitingForSpace && flushPending()) {
+            m_waitingForSpace = false;
+            curl_easy_pause(m_easy, CURLPAUSE_CONT);
+            continue;
+        }
+        if (running)
+            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+
+    int result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+        if (message->msg == CURLMSG_DONE)
+            result = message->data.result;
+    int error = m_aborted ? 0 : endError(result);
+
+    m_multi = nullptr;
+    curl_multi_remove_handle(multi, m_easy);
+    curl_easy_cleanup(m_easy);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(requestHeaders);
+    curl_slist_free_all(aliases);
+    m_easy = nullptr;
+
+    m_ring.close();
+    m_listener.onEnd(error);
+    m_finished = true;
+}
+
+int HttpInput::endError(int curlResult) const
+{
+    if (m_statusError)
+        return m_statusError;
+    switch (curlResult) {
+    case CURLE_OK:
+        return 0;
+    case CURLE_OPERATION_TIMEDOUT:
+        return BASS_ERROR_TIMEOUT;
+    case CURLE_OUT_OF_MEMORY:
+        return BASS_ERROR_MEM;
+    default:
+        // Before the response arrived nothing was opened; later the
+        // network failed under a running stream.
+        return m_headersDone ? BASS_ERROR_NONET : BASS_ERROR_FILEOPEN;
+    }
+}
+
+std::size_t HttpInput::headerCallback(char* data, std::size_t size, std::size_t count, void* self)
+{
+    return static_cast<HttpInput*>(self)->onHeaderData(data, size * count);
+}
+
+std::size_t HttpInput::writeCallback(char* data, std::size_t size, std::size_t count, void* self)
+{
+    return static_cast<HttpInput*>(self)->onBodyData(reinterpret_cast<const std::uint8_t*>(data), size * count);
+}
+
+std::size_t HttpInput::onHeaderData(const char* data, std::size_t size)
+{
+    m_headerBytes += size;
+    if (m_aborted || m_headerBytes > m_options.maxHeaderBytes) {
+        m_statusError = m_aborted ? 0 : BASS_ERROR_FILEOPEN;
+        return 0;
+    }
+    std::string line(data, size);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (line.empty()) {
+        finishHeaders(line);
+        return m_statusError ? 0 : size;
+    }
+    if (isStatusLine(line)) {
+        m_headers.clear();
+        m_headersDone = false;
+    }
+    m_headers.push_back(line);
+    m_listener.onHeaderLine(line);
+    return size;
+}
+
+void HttpInput::finishHeaders(const std::string&)
+{
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status / 100 == 1)
+        return;
+    if (status / 100 == 3 && !headerValue(m_headers, "location").empty())
+        return; // curl follows it; the next response counts
+    if (status / 100 != 2) {
+        m_statusError = status == 404 ? BASS_ERROR_NOTFOUND : BASS_ERROR_FILEOPEN;
+        return;
+    }
+    m_headersDone = true;
+    m_filter = IcyMetadataFilter(parseMetaint(headerValue(m_headers, "icy-metaint")));
+    m_listener.onHeadersComplete(m_headers);
+}
+
+bool HttpInput::flushPending()
+{
+    std::size_t written = m_ring.write(m_pending.data(), m_pending.size());
+    m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(written));
+    return m_pending.empty();
+}
+
+std::size_t HttpInput::onBodyData(const std::uint8_t* data, std::size_t size)
+{
+    if (m_aborted)
+        return 0;
+    if (!m_headersDone)
+        return size; // body of a response we do not play
+    if (!flushPending()) {
+        m_waitingForSpace = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    m_filter.feed(
+        {data, size},
+        [this](std::span<const std::uint8_t> audio) {
+            std::size_t written = m_pending.empty() ? m_ring.write(audio.data(), audio.size()) : 0;
+            m_pending.insert(m_pending.end(), audio.begin() + std::ptrdiff_t(written), audio.end());
+            m_listener.onAudio(audio);
+        },
+        [this](const std::string& text) { m_listener.onMetadata(text); });
+    if (!m_pending.empty())
+        m_waitingForSpace = true;
+    return size;
+}
+
+} // namespace tla

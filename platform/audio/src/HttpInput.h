@@ -1,0 +1,93 @@
+// Downloads one HTTP(S) stream with libcurl on a thread of its own and
+// writes the audio bytes into a ring buffer. When the ring is full the
+// transfer pauses (no bytes are read from the socket) until the decoder
+// makes room. In-stream metadata is cut out here, so listeners and the ring
+// only ever see audio.
+#pragma once
+
+#include "IcyMetadataFilter.h"
+#include "RingBuffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef void CURL;
+
+namespace tla {
+
+class HttpListener {
+public:
+    virtual ~HttpListener() = default;
+    // Every response header line, status lines included, without CR LF.
+    virtual void onHeaderLine(const std::string& line) = 0;
+    // The final response's headers are complete and its status is 2xx.
+    virtual void onHeadersComplete(const std::vector<std::string>& headers) = 0;
+    virtual void onAudio(std::span<const std::uint8_t> bytes) = 0;
+    virtual void onMetadata(const std::string& text) = 0;
+    // The transfer is over; error is 0 at a clean end or after abort().
+    virtual void onEnd(int error) = 0;
+};
+
+struct HttpOptions {
+    int connectTimeoutMs = 5000;
+    int stallTimeoutMs = 5000;
+    long maxRedirects = 10;
+    std::size_t maxHeaderBytes = 64 * 1024;
+};
+
+class HttpInput {
+public:
+    HttpInput(std::string url, HttpOptions options, RingBuffer& ring, HttpListener& listener);
+    ~HttpInput();
+    HttpInput(const HttpInput&) = delete;
+    HttpInput& operator=(const HttpInput&) = delete;
+
+    void start();
+    // Ends the transfer soon; safe from any thread, also from a listener.
+    void abort();
+    void join();
+    std::thread::id threadId() const { return m_threadId; }
+    bool finished() const { return m_finished; }
+
+private:
+    static std::size_t headerCallback(char* data, std::size_t size, std::size_t count, void* self);
+    static std::size_t writeCallback(char* data, std::size_t size, std::size_t count, void* self);
+
+    void run();
+    std::size_t onHeaderData(const char* data, std::size_t size);
+    std::size_t onBodyData(const std::uint8_t* data, std::size_t size);
+    bool flushPending();
+    void finishHeaders(const std::string& blankLine);
+    int endError(int curlResult) const;
+    void wake();
+
+    std::string m_url;
+    HttpOptions m_options;
+    RingBuffer& m_ring;
+    HttpListener& m_listener;
+
+    std::thread m_thread;
+    std::thread::id m_threadId;
+    std::atomic<bool> m_aborted{false};
+    std::atomic<bool> m_finished{false};
+    std::atomic<bool> m_waitingForSpace{false};
+    std::atomic<void*> m_multi{nullptr};
+
+    // Owned by the download thread.
+    CURL* m_easy = nullptr;
+    std::vector<std::string> m_headers;
+    std::size_t m_headerBytes = 0;
+    bool m_headersDone = false;
+    int m_statusError = 0;
+    IcyMetadataFilter m_filter;
+    std::vector<std::uint8_t> m_pending; // audio that did not fit into the ring
+};
+
+// The value of header `name` (case-insensitive) in "Name: value" lines.
+std::string headerValue(const std::vector<std::string>& headers, const std::string& name);
+
+} // namespace tla

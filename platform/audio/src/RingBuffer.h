@@ -1,0 +1,57 @@
+// Bounded byte queue between the download thread (writer) and the decoder
+// (reader). The writer never blocks: it asks for space and pauses its
+// transfer when there is none. The reader blocks until bytes arrive, the
+// writer closes the buffer (end of data), or someone aborts it.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace tla {
+
+class RingBuffer {
+public:
+    explicit RingBuffer(std::size_t capacity);
+
+    // Copies as many bytes as fit and returns their count.
+    std::size_t write(const std::uint8_t* data, std::size_t size);
+    // Blocks until at least one byte is there; returns 0 only at the end
+    // (closed and drained) or after abort().
+    std::size_t read(std::uint8_t* out, std::size_t size);
+
+    // No more writes: the reader drains what is left, then sees the end.
+    void close();
+    // Ends every wait at once; later reads return 0.
+    void abort();
+    // Grows the capacity (never shrinks), keeping the queued bytes.
+    void reserve(std::size_t capacity);
+
+    std::size_t capacity() const;
+    std::size_t size() const;
+    std::size_t space() const;
+    bool closed() const;
+    std::uint64_t totalWritten() const;
+    std::uint64_t totalRead() const;
+
+    // Called (outside the lock) after a read made room, e.g. to resume a
+    // paused transfer.
+    void setSpaceListener(std::function<void()> listener);
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_dataArrived;
+    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_head = 0; // next byte to read
+    std::size_t m_size = 0;
+    bool m_closed = false;
+    bool m_aborted = false;
+    std::uint64_t m_totalWritten = 0;
+    std::uint64_t m_totalRead = 0;
+    std::function<void()> m_spaceListener;
+};
+
+} // namespace tla
