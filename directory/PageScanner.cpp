@@ -1,20 +1,60 @@
 #include "directory/PageScanner.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
-constexpr std::string_view kPlaylistMarker = "orvane-playlist.pls"; // compared ignoring case
-constexpr std::string_view kTitleLinkMarker = "<a";                  // compared ignoring case
+constexpr auto npos = std::string_view::npos;
 constexpr qsizetype kLinkLead = 6;    // the link starts this many bytes before the marker
 constexpr qsizetype kTitleSkip = 15;  // the title link is looked for this far past the marker
-constexpr auto npos = std::string_view::npos;
 
-// Finds a needle from positions that never go backwards. A search whose start
-// lies at or before the last hit reuses that hit, so each finder walks the
-// page at most once however many entries share a stretch of it.
+// A needle compared ignoring ASCII case, found through one of its non-letter
+// bytes (the anchor) with memchr: the anchor is rare in pages, so few
+// candidates need the full comparison, and no lower-cased copy of the page is made.
+struct Needle {
+    std::string_view lower; // the needle in lower case
+    size_t anchor;          // index of a byte that has no case
+};
+constexpr Needle kPlaylistMarker{"orvane-playlist.pls", 6}; // "-"
+constexpr Needle kTitleLinkMarker{"<a", 0};                 // "<"
+constexpr Needle kTagEnd{">", 0};
+constexpr Needle kTextEnd{"<", 0};
+
+bool matchesAt(std::string_view text, size_t at, std::string_view lower)
+{
+    for (size_t i = 0; i < lower.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[at + i]);
+        const unsigned char folded = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c;
+        if (folded != static_cast<unsigned char>(lower[i]))
+            return false;
+    }
+    return true;
+}
+
+size_t findIgnoringCase(std::string_view text, const Needle& needle, size_t from)
+{
+    if (needle.lower.size() > text.size())
+        return npos;
+    const size_t lastStart = text.size() - needle.lower.size();
+    const char anchor = needle.lower[needle.anchor];
+    for (size_t start = from; start <= lastStart;) {
+        const void* hit = std::memchr(text.data() + start + needle.anchor, anchor, lastStart - start + 1);
+        if (!hit)
+            return npos;
+        const size_t candidate = static_cast<size_t>(static_cast<const char*>(hit) - text.data()) - needle.anchor;
+        if (matchesAt(text, candidate, needle.lower))
+            return candidate;
+        start = candidate + 1;
+    }
+    return npos;
+}
+
+// Finds a needle from positions that never go backwards. A search whose
+// start lies at or before the last hit reuses that hit, so each finder walks
+// the page at most once however many entries share a stretch of it.
 class ForwardFinder {
 public:
-    ForwardFinder(std::string_view haystack, std::string_view needle) : haystack_(haystack), needle_(needle) {}
+    ForwardFinder(std::string_view text, const Needle& needle) : text_(text), needle_(needle) {}
 
     size_t find(size_t from)
     {
@@ -22,14 +62,14 @@ public:
             return npos;
         if (hit_ != npos && from <= hit_)
             return hit_;
-        hit_ = haystack_.find(needle_, from);
+        hit_ = findIgnoringCase(text_, needle_, from);
         exhausted_ = hit_ == npos;
         return hit_;
     }
 
 private:
-    std::string_view haystack_;
-    std::string_view needle_;
+    std::string_view text_;
+    Needle needle_;
     size_t hit_ = npos;
     bool exhausted_ = false;
 };
@@ -43,18 +83,16 @@ QByteArray cut(const QByteArray& page, size_t begin, size_t end)
 PageScan scanStations(const QByteArray& page, int from)
 {
     PageScan scan;
-    // Lower-cased once: ASCII folding keeps every byte position.
-    const QByteArray folded = page.toLower();
-    const std::string_view text(folded.constData(), static_cast<size_t>(folded.size()));
+    const std::string_view text(page.constData(), static_cast<size_t>(page.size()));
     const size_t start = from > 1 ? static_cast<size_t>(from - 1) : 0;
     if (start >= text.size())
         return scan;
 
     ForwardFinder marker(text, kPlaylistMarker);
-    ForwardFinder linkEnd(text, ">");
+    ForwardFinder linkEnd(text, kTagEnd);
     ForwardFinder titleLink(text, kTitleLinkMarker);
-    ForwardFinder titleTagEnd(text, ">");
-    ForwardFinder titleEnd(text, "<");
+    ForwardFinder titleTagEnd(text, kTagEnd);
+    ForwardFinder titleEnd(text, kTextEnd);
 
     size_t pos = marker.find(start);
     if (pos == npos)

@@ -226,3 +226,18 @@ TEST_F(DirectoryClientTest, CacheFilesWithoutStations)
     client.ladeoffline(rock, folder.cachePath("Rock"), QStringLiteral("suche"));
     EXPECT_EQ(menuItems(rock), QStringList{"New Search|search"});
 }
+
+TEST_F(DirectoryClientTest, RealisticPageFromFile)
+{
+    QFile file(qEnvironmentVariable("TUNELARK_SOURCE_DIR") + "/tests/directory/fixtures/jazz_page.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    scrape(file.readAll(), 7);
+    const QString base = server.baseAddress();
+    EXPECT_EQ(menuItems(jazz),
+              (QStringList{"Smooth Jazz Radio|" + base + "/sbin/orvane-playlist.pls?rn=5001&file=filename.pls",
+                           "Bebop &amp; Beyond - 24/7|" + base + "/sbin/orvane-playlist.pls?rn=5002&file=filename.pls",
+                           "CAPITAL JAZZ FM|" + base + "/SBIN/ORVANE-PLAYLIST.PLS?rn=5003&file=filename.pls",
+                           QStringLiteral("  Caf\u00e9 Cr\u00e8me Jazz  |") + base
+                               + "/sbin/orvane-playlist.pls?rn=5004&file=filename.pls",
+                           "-|-", "Reload|reload"}));
+}

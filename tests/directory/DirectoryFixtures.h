@@ -17,6 +17,7 @@
 #include "directory/GenreTable.h"
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
+#include "tests/directory/DirectoryPages.h"
 #include "tests/support/FixtureHttpServer.h"
 
 #include <ostream>
@@ -32,39 +33,6 @@ inline void PrintTo(const QStringList& texts, std::ostream* out)
 }
 
 namespace directory_test {
-
-// Playlist link of station n, as the page holds it (the Tag is the base address and this).
-inline QByteArray playlistLink(int n)
-{
-    return "/sbin/orvane-playlist.pls?rn=" + QByteArray::number(n) + "&file=filename.pls";
-}
-
-// One station row in the layout of the directory's pages.
-inline QByteArray stationRow(const QByteArray& title, int n)
-{
-    return "<tr><td><a href=\"" + playlistLink(n) + "\">[Tune In]</a></td>\r\n"
-           "<td><a href=\"http://station" + QByteArray::number(n) + ".test/\" target=\"_blank\">" + title
-           + "</a></td></tr>\r\n";
-}
-
-inline QByteArray directoryPage(const QList<QByteArray>& titles)
-{
-    QByteArray page = "<html><head><title>Directory</title></head><body><table>\r\n";
-    for (int n = 0; n < titles.size(); ++n)
-        page += stationRow(titles[n], n + 1);
-    return page + "</table></body></html>\r\n";
-}
-
-// A page of count stations titled "<prefix> <n>".
-inline QByteArray numberedPage(const QByteArray& prefix, int count)
-{
-    QList<QByteArray> titles;
-    for (int n = 1; n <= count; ++n)
-        titles.append(prefix + ' ' + QByteArray::number(n));
-    return directoryPage(titles);
-}
-
-inline const QByteArray kNoStationsPage = "<html><body>No stations found</body></html>";
 
 // Request target of a genre query (bandwidth 0, 20 entries) and of a search.
 inline QString genreTarget(const QString& key)
