@@ -38,7 +38,8 @@ PluginRegistry::Plugin::~Plugin()
         dlclose(library);
 }
 
-PluginRegistry::~PluginRegistry() { unloadAll(); }
+// At exit the codec policy may already be gone; only the libraries close.
+PluginRegistry::~PluginRegistry() = default;
 
 std::uint32_t PluginRegistry::load(const std::string& file, int& error)
 {
