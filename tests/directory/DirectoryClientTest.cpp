@@ -229,7 +229,7 @@ TEST_F(DirectoryClientTest, CacheFilesWithoutStations)
 
 TEST_F(DirectoryClientTest, RealisticPageFromFile)
 {
-    QFile file(qEnvironmentVariable("TUNELARK_SOURCE_DIR") + "/tests/directory/fixtures/jazz_page.html");
+    QFile file(QStringLiteral(DIRECTORY_FIXTURES_DIR "/jazz_page.html"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     scrape(file.readAll(), 7);
     const QString base = server.baseAddress();
