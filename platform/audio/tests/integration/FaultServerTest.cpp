@@ -1,0 +1,280 @@
+// The engine against a server that misbehaves: errors, odd ICY answers,
+// metadata in awkward shapes, bad bytes. Nothing may crash or hang it.
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace tlt;
+
+namespace {
+
+class FaultServerStream : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = std::make_unique<FaultServer>(); }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(server->running()) << "fault server did not start (TUNELARK_FAULT_SERVER)";
+        ASSERT_TRUE(engine.initialised()) << "BASS_Init error " << BASS_ErrorGetCode();
+    }
+
+    // Opens, plays until the download has ended, frees; false when it
+    // never ended.
+    static bool playToEnd(HSTREAM stream, const StreamCapture& capture, std::chrono::milliseconds timeout = 30s)
+    {
+        BASS_ChannelPlay(stream, 0);
+        const bool ended = waitFor([&] { return capture.ended(); }, timeout);
+        BASS_StreamFree(stream);
+        return ended;
+    }
+
+    static std::unique_ptr<FaultServer> server;
+    EngineSession engine{10000}; // room for the whole tone, so downloads do not wait for playback
+};
+std::unique_ptr<FaultServer> FaultServerStream::server;
+
+std::string hex(const std::string& bytes)
+{
+    std::string out;
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        out += pair;
+    }
+    return out;
+}
+
+// The titles a player sees: the current one after opening, then each one the
+// sync reports; consecutive repeats and empty titles left out.
+std::vector<std::string> seenTitles(const StreamCapture& capture, const std::string& atOpen)
+{
+    std::vector<std::string> titles;
+    if (!atOpen.empty())
+        titles.push_back(atOpen);
+    for (const std::string& title : capture.titles())
+        if (!title.empty() && (titles.empty() || titles.back() != title))
+            titles.push_back(title);
+    return titles;
+}
+
+std::string currentTitle(HSTREAM stream)
+{
+    const char* meta = BASS_ChannelGetTags(stream, BASS_TAG_META);
+    return meta ? streamTitle(meta) : std::string();
+}
+
+// True when seen is a non-empty tail of sent: what was missed went by
+// before the player could listen, and nothing comes out of order.
+bool isTailOf(const std::vector<std::string>& seen, const std::vector<std::string>& sent)
+{
+    return !seen.empty() && seen.size() <= sent.size() && std::equal(seen.rbegin(), seen.rend(), sent.rbegin());
+}
+
+struct MetadataCase {
+    const char* name;
+    const char* query;
+    std::vector<std::string> titles;
+};
+
+TEST_F(FaultServerStream, DownloadEqualsServedAudioLessMetadataAndTitlesArrive)
+{
+    const MetadataCase cases[] = {
+        {"whole blocks", "metaint=8000&titles=A|B|C|D&rate=32000", {"A", "B", "C", "D"}},
+        {"blocks split across packets", "metaint=5000&titles=One|Two|Three&split=1&rate=32000", {"One", "Two", "Three"}},
+        {"length-0 blocks between titles", "metaint=3000&titles=X||Y&after=zero", {"X", "Y"}},
+        {"odd interval, titles with quotes and UTF-8", "metaint=999&titles=it's|Ünïcode", {"it's", "Ünïcode"}},
+        {"no metadata", "", {}},
+    };
+    const std::vector<unsigned char> tone = readFile(server->tonePath());
+    ASSERT_GT(tone.size(), 40000u);
+    for (const MetadataCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamCapture capture;
+        const HSTREAM stream = openStream(server->url(std::string("/mp3?") + c.query), capture);
+        ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+        const std::string atOpen = currentTitle(stream);
+        EXPECT_TRUE(playToEnd(stream, capture));
+        EXPECT_TRUE(capture.bytes() == tone) << capture.byteCount() << " bytes of " << tone.size();
+        const std::vector<std::string> seen = seenTitles(capture, atOpen);
+        if (c.titles.empty())
+            EXPECT_TRUE(seen.empty());
+        else
+            EXPECT_TRUE(isTailOf(seen, c.titles)) << ::testing::PrintToString(seen);
+    }
+}
+
+TEST_F(FaultServerStream, IcyAnswerPlaysWithItsStatusLineAndHeaders)
+{
+    StreamCapture capture;
+    const HSTREAM stream = openStream(server->url("/mp3?icy=1&metaint=8000&titles=Icy"), capture);
+    const std::string atOpen = currentTitle(stream);
+    ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    const std::vector<std::string> headers = tagList(BASS_ChannelGetTags(stream, BASS_TAG_ICY));
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "icy-name:Fault Server"), headers.end());
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "icy-br:128"), headers.end());
+    ASSERT_FALSE(capture.statusLines().empty());
+    EXPECT_EQ(capture.statusLines().front(), "ICY 200 OK");
+    EXPECT_TRUE(playToEnd(stream, capture));
+    EXPECT_EQ(seenTitles(capture, atOpen), std::vector<std::string>{"Icy"});
+}
+
+TEST_F(FaultServerStream, HeaderValuesKeepTheirSpacesAndCase)
+{
+    StreamCapture capture;
+    const HSTREAM stream = openStream(server->url("/mp3?header=ICY-NAME:%20Shouted&header=icy-url:%20x"), capture);
+    ASSERT_NE(stream, 0u);
+    const std::vector<std::string> headers = tagList(BASS_ChannelGetTags(stream, BASS_TAG_ICY));
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "ICY-NAME: Shouted"), headers.end());
+    EXPECT_NE(std::find(headers.begin(), headers.end(), "icy-url: x"), headers.end());
+    BASS_StreamFree(stream);
+}
+
+TEST_F(FaultServerStream, RedirectIsFollowed)
+{
+    StreamCapture capture;
+    const HSTREAM stream = openStream(server->url("/redirect"), capture);
+    ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    EXPECT_TRUE(playToEnd(stream, capture));
+    EXPECT_EQ(capture.byteCount(), readFile(server->tonePath()).size());
+}
+
+TEST_F(FaultServerStream, CloseInMidStreamEndsTheDownload)
+{
+    StreamCapture capture;
+    const HSTREAM stream = openStream(server->url("/mp3?cut=20000"), capture);
+    ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    EXPECT_TRUE(playToEnd(stream, capture));
+    EXPECT_EQ(capture.byteCount(), 20000u);
+}
+
+TEST_F(FaultServerStream, StallAfterAudioEndsTheDownloadWithinTheTimeOut)
+{
+    StreamCapture capture;
+    const HSTREAM stream = openStream(server->url("/mp3?stall=20000"), capture);
+    ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    EXPECT_TRUE(playToEnd(stream, capture, 90s)) << "a stalled download never ended";
+}
+
+struct RefusedCase {
+    const char* name;
+    std::string path;
+    int code; // expected error code; 0 = any
+};
+
+TEST_F(FaultServerStream, FailedOpensReturnZeroWithTheirCode)
+{
+    const RefusedCase cases[] = {
+        {"404", "/status/404", BASS_ERROR_NOTFOUND},
+        {"500", "/status/500", BASS_ERROR_FILEOPEN},
+        {"redirect loop", "/redirect-loop", 0},
+        {"silent server", "/silent", BASS_ERROR_TIMEOUT},
+        {"stall right after the headers", "/mp3?stall=0", 0},
+        {"garbage instead of headers", "/garbage-headers?seed=1", 0},
+        {"garbage body", "/garbage-body?seed=2", BASS_ERROR_FORMAT},
+        {"connection closed at once", "/raw?hex=", 0},
+        {"redirect to a file", "/raw?hex=" + hex("HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"), 0},
+        {"redirect to ftp", "/raw?hex=" + hex("HTTP/1.0 301 Moved\r\nLocation: ftp://127.0.0.1:1/x\r\n\r\n"), 0},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamCapture capture;
+        const HSTREAM stream = openStream(server->url(c.path), capture);
+        EXPECT_EQ(stream, 0u);
+        const int code = BASS_ErrorGetCode();
+        if (c.code)
+            EXPECT_EQ(code, c.code);
+        else
+            EXPECT_NE(code, BASS_OK);
+        if (stream)
+            BASS_StreamFree(stream);
+    }
+}
+
+TEST_F(FaultServerStream, OnlyHttpAndHttpsAddressesAreOpened)
+{
+    const char* refused[] = {
+        "file:///etc/passwd", "/etc/passwd", "tmpdata.pls", "ftp://127.0.0.1:1/x",
+        "data:audio/mpeg;base64,AAAA", "", "http//127.0.0.1/x",
+    };
+    for (const char* url : refused) {
+        SCOPED_TRACE(url);
+        StreamCapture capture;
+        EXPECT_EQ(openStream(url, capture), 0u);
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+    }
+    EXPECT_EQ(BASS_StreamCreateURL(nullptr, 0, BASS_STREAM_STATUS, nullptr, nullptr), 0u);
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ILLPARAM);
+
+    // Both schemes are tried: a closed port fails as a connection, not as a refusal.
+    for (const char* scheme : {"http", "https"}) {
+        SCOPED_TRACE(scheme);
+        StreamCapture capture;
+        EXPECT_EQ(openStream(std::string(scheme) + "://127.0.0.1:1/x", capture), 0u);
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+    }
+}
+
+// Bad answers must end with an error or a stream that ends; the sanitizer
+// builds turn any memory fault here into a failure.
+TEST_F(FaultServerStream, MalformedAnswersNeverCrashOrHang)
+{
+    const std::string ok = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n";
+    const struct {
+        const char* name;
+        std::string head;
+        int toneBytes;
+    } cases[] = {
+        {"headers never end", ok, 0},
+        {"negative metaint", ok + "icy-metaint:-5\r\n\r\n", 30000},
+        {"huge metaint", ok + "icy-metaint:99999999999999\r\n\r\n", 30000},
+        {"metaint of one byte", ok + "icy-metaint:1\r\n\r\n", 30000},
+        {"metaint not a number", ok + "icy-metaint:abc\r\n\r\n", 30000},
+        {"NUL in a header", ok + std::string("icy-name:a\0b\r\n\r\n", 16), 30000},
+        {"very long header line", ok + "icy-name:" + std::string(200000, 'x') + "\r\n\r\n", 30000},
+        {"many header lines", ok + [] { std::string s; for (int i = 0; i < 5000; ++i) s += "x-h" + std::to_string(i) + ": v\r\n"; return s; }() + "\r\n", 30000},
+        {"status line only", "HTTP/1.0 200 OK\r\n\r\n", 30000},
+        {"no status line", "icy-name:x\r\n\r\n", 30000},
+        {"bad chunked body", "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n", 30000},
+        {"short content length", ok + "Content-Length: 10\r\n\r\n", 30000},
+        {"tiny body", ok + "\r\n", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StreamCapture capture;
+        const HSTREAM stream =
+            openStream(server->url("/raw?hex=" + hex(c.head) + "&tone=" + std::to_string(c.toneBytes)), capture);
+        if (!stream)
+            EXPECT_NE(BASS_ErrorGetCode(), BASS_OK);
+        else
+            EXPECT_TRUE(playToEnd(stream, capture));
+    }
+    for (int seed = 3; seed < 8; ++seed) {
+        SCOPED_TRACE(seed);
+        for (const char* path : {"/garbage-headers?seed=", "/garbage-body?seed="}) {
+            StreamCapture capture;
+            const HSTREAM stream = openStream(server->url(path + std::to_string(seed)), capture);
+            EXPECT_EQ(stream, 0u);
+            if (stream)
+                BASS_StreamFree(stream);
+        }
+    }
+}
+
+TEST_F(FaultServerStream, FreedStreamHandlesAreHarmless)
+{
+    StreamCapture capture;
+    const HSTREAM stream = openStream(server->url("/mp3?cut=20000"), capture);
+    ASSERT_NE(stream, 0u);
+    EXPECT_TRUE(BASS_StreamFree(stream));
+    EXPECT_FALSE(BASS_StreamFree(stream));
+    EXPECT_FALSE(BASS_StreamFree(0));
+    EXPECT_EQ(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), 0xFFFFFFFFu);
+    EXPECT_EQ(BASS_ChannelGetTags(stream, BASS_TAG_ICY), nullptr);
+    EXPECT_FALSE(BASS_ChannelPlay(stream, 0));
+}
+
+} // namespace
