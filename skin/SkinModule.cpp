@@ -103,6 +103,8 @@ void applySkin(QWidget* window, QLabel* box, const QString& /*text*/)
 
     QPalette palette = window->palette();
     palette.setBrush(QPalette::Window, QBrush(picture));
+    // The skins are dark: labels on them read in the skins' cream.
+    palette.setColor(QPalette::WindowText, QColor(0xf6, 0xef, 0xe4));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->update();

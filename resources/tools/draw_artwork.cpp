@@ -200,8 +200,9 @@ QImage reloadSkin()
 {
     return flattenOnKey(canvas(391, 201, [](QPainter& p) {
         drawPanel(p, 391, 201, 44, 18);
-        drawHeaderLark(p, QRectF(12, 4, 36, 36));
-        drawInset(p, QRectF(20, 70, 351, 64), 9); // the progress lines
+        // The left of the header holds the window's heading; the lark sits right.
+        drawHeaderLark(p, QRectF(343, 4, 36, 36));
+        drawInset(p, QRectF(16, 82, 359, 62), 9); // the progress and status lines
     }));
 }
 
@@ -209,12 +210,7 @@ QImage searchSkin()
 {
     return flattenOnKey(canvas(336, 152, [](QPainter& p) {
         drawPanel(p, 336, 152, 40, 16);
-        drawHeaderLark(p, QRectF(10, 3, 34, 34));
-        // A magnifier in the header's right corner.
-        p.setPen(QPen(QColor(0xf6, 0xef, 0xe4, 90), 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(306, 18), 7, 7);
-        p.drawLine(QPointF(311, 23), QPointF(317, 29));
+        drawHeaderLark(p, QRectF(290, 3, 34, 34));
     }));
 }
 

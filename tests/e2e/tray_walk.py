@@ -27,6 +27,8 @@ DEADLINE = 30.0  # seconds for any one thing to happen; generous for slow machin
 
 GENRE_KEY = "TopTen"
 EXPECTED_QUERY = "/directory/index.phtml?sgenre=TopTen&maxbitrate=999&numresult=20"
+SEARCH_TERM = "lark song"
+EXPECTED_SEARCH = "/directory/index.phtml?s=lark%20song&maxbitrate=999&numresult=20"
 STATIONS = ["Lark FM", "Dawn Chorus Radio", "Meadow Jazz"]
 
 
@@ -162,16 +164,34 @@ class TrayWalk:
             return (popups,) if len(popups) == count else None  # a tuple: true even with no menu
         return wait_for("%d open menus" % count, settled)[0]
 
-    def open_top_genre(self):
-        """Tray click, then Genres > Top 25 Streams by keyboard; returns the station menu."""
+    def click_icon(self):
         geometry = self.desktop.geometry(self.icon)
         self.desktop.xdotool("mousemove", "--window", self.icon,
                              str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2), "click", "1")
         self.wait_popups(1)
+
+    def open_top_genre(self):
+        """Tray click, then Genres > Top 25 Streams by keyboard; returns the station menu."""
+        self.click_icon()
         self.desktop.xdotool("key", "Down", "Right")  # "Genres" is the first item
         before = set(self.wait_popups(2))
         self.desktop.xdotool("key", "Right")  # "Top 25 Streams" is the first genre
         return (set(self.wait_popups(3)) - before).pop()
+
+    def open_search_window(self):
+        """Tray click, then Genres > Search > "New Search"; returns the search window."""
+        self.click_icon()
+        self.desktop.xdotool("key", "Down", "Right")
+        self.wait_popups(2)
+        # From the first head upwards: "Reload all", "Favorites", "Search".
+        self.desktop.xdotool("key", "Up", "Up", "Up", "Right")
+        self.wait_popups(3)
+        self.desktop.xdotool("key", "Return")
+
+        def search_window():
+            windows = [w for w in self.popups() if self.desktop.geometry(w).get("WIDTH") == 336]
+            return windows[0] if windows else None
+        return wait_for("the search window", search_window)
 
     def close_menus(self):
         for _ in range(3):
@@ -235,9 +255,22 @@ def main():
             full_height = desktop.geometry(stations)["HEIGHT"]
             walk.close_menus()
 
+            # The skinned search window: type a term, hover over "OK", accept.
+            search = walk.open_search_window()
+            desktop.xdotool("type", "--delay", "20", SEARCH_TERM)
+            desktop.xdotool("mousemove", "--window", search, "108", "122")
+            desktop.xdotool("mousemove", "--window", search, "109", "122")
+            search_shot = os.path.splitext(args.shot)[0] + "-search.png"
+            desktop.screenshot(search_shot)
+            desktop.xdotool("key", "Return")
+            search_cache = os.path.join(home, ".config", "velquor", "vek", "data", "search.dat")
+            wait_for("the search query", lambda: len(server.requests) >= 2)
+            wait_for("the search cache file", lambda: os.path.exists(search_cache))
+            walk.wait_popups(0)
+
             failures = []
-            if server.requests != [EXPECTED_QUERY]:
-                failures.append("server got %r, expected [%r]" % (server.requests, EXPECTED_QUERY))
+            if server.requests != [EXPECTED_QUERY, EXPECTED_SEARCH]:
+                failures.append("server got %r, expected %r" % (server.requests, [EXPECTED_QUERY, EXPECTED_SEARCH]))
             expected_cache = b"".join(
                 b"%s%%#$http://127.0.0.1:%d%s\r\n" % (title.encode(), server.port, playlist_link(n).encode())
                 for n, title in enumerate(STATIONS, start=1))
@@ -249,7 +282,7 @@ def main():
             if failures:
                 print("FAILED:\n  " + "\n  ".join(failures))
                 return 1
-            print("walk passed; screenshot of the open menu: " + args.shot)
+            print("walk passed; screenshots: %s and %s" % (args.shot, search_shot))
             return 0
         except AssertionError:
             failed_shot = os.path.splitext(args.shot)[0] + "-failed.png"

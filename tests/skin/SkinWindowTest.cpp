@@ -41,6 +41,7 @@ TEST(ApplySkin, SizesMasksAndPaintsTheWindow)
     EXPECT_EQ(box->size(), skin.size());
     EXPECT_TRUE(window.autoFillBackground());
     EXPECT_EQ(window.palette().brush(QPalette::Window).texture().toImage(), skin.toImage());
+    EXPECT_GT(window.palette().color(QPalette::WindowText).lightness(), 200); // reads on the dark skins
 }
 
 TEST(ApplySkin, OneColourSkinKeepsTheWindowRectangular)
