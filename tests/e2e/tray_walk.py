@@ -90,8 +90,15 @@ def wait_for(what, check, deadline=DEADLINE):
 class Desktop:
     """Xvfb plus trayer; every process started here is stopped here."""
 
-    def __init__(self, workdir):
+    def __init__(self):
         self.processes = []
+        try:
+            self.start_display()
+        except BaseException:
+            self.close()
+            raise
+
+    def start_display(self):
         read_fd, write_fd = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,))
@@ -221,7 +228,7 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="tunelark-e2e-") as workdir:
         server = DirectoryServer()
-        desktop = Desktop(workdir)
+        desktop = Desktop()
         app = None
         try:
             installation = os.path.join(workdir, "installation")
