@@ -86,9 +86,23 @@ QString programIn(const QString& folder)
     return folder + QStringLiteral("/tunelark");
 }
 
+// A copy of the build's installation folder (program, engine, lang, data).
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString target = to + u'/' + entry.fileName();
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else
+            QFile::copy(entry.filePath(), target);
+    }
+}
+
 QString builtProgram()
 {
-    return programIn(qEnvironmentVariable("TUNELARK_BIN_DIR"));
+    return programIn(qEnvironmentVariable("TUNELARK_BIN_DIR", QStringLiteral(TUNELARK_BIN_DIR_DEFAULT)));
 }
 
 // A started program, ended with SIGKILL if a test leaves it running.
@@ -220,8 +234,8 @@ TEST(ProgramProcess, SettingsShippedInTheInstallationFolderFeedOnlyTheEarlyKeys)
 {
     Sandbox box;
     const QString install = box.path(QStringLiteral("install"));
-    QDir().mkpath(install);
-    ASSERT_TRUE(QFile::copy(builtProgram(), programIn(install)));
+    copyFolder(QFileInfo(builtProgram()).absolutePath(), install);
+    ASSERT_TRUE(QFileInfo(programIn(install)).isExecutable());
     writeFile(install + QStringLiteral("/settings.cfg"),
               "showsplash=0\r\nshowreloadallwindow=0\r\nlanguage=test.vekl\r\nmaxchar=33\r\nvolume=5\r\n");
     writeFile(install + QStringLiteral("/lang/test.vekl"), "0001:Einen Moment\r\n");
