@@ -6,6 +6,8 @@
 #include "app/TextFile.h"
 #include "platform/MenuArray.h"
 #include "platform/TrayIcon.h"
+#include "playback/AudioLibrary.h"
+#include "playback/BassSetup.h"
 #include "directory/ReloadForm.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/PlayStation.h"
@@ -48,6 +50,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 
     stationStarter = [this](const QString& url) { playstation(*this, url); };
     popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
+    audioSetUp = initbass;
+    audioRelease = freeAudioLibrary;
 }
 
 Form1::~Form1()

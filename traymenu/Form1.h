@@ -148,7 +148,7 @@ public:
 
     // Set by the start routine: closes the splash window at the end of load.
     std::function<void()> closeSplash;
-    // Audio engine set-up during load and its release at shutdown.
+    // Audio engine set-up during load (initbass) and its release at shutdown.
     std::function<void()> audioSetUp;
     std::function<void()> audioRelease;
     // Starts a station from its playlist address; the playlist download and

@@ -5,6 +5,7 @@
 #include "platform/MenuArray.h"
 
 #include <QAction>
+#include <QDir>
 #include <QMenu>
 
 namespace {
@@ -157,4 +158,38 @@ TEST_F(TrayMenuTest, QuitAsksForTheUnload)
     QObject::connect(&f, &Form1::unloadRequested, [&] { ++requests; });
     f.mnuquit->trigger();
     EXPECT_EQ(requests, 1);
+}
+
+TEST_F(TrayMenuTest, LoadEndsWithIconAudioAndSplashInThatOrder)
+{
+    Form1& f = loadForm();
+    EXPECT_EQ(loadSteps_, (QStringList{"audio after icon", "splash"}));
+    EXPECT_TRUE(server_.requests().isEmpty()) << "no reload unless configured";
+    EXPECT_NE(f.reloadform(), nullptr);
+    f.freeAudio();
+    EXPECT_EQ(audioReleases_, 1);
+}
+
+TEST_F(TrayMenuTest, ReloadOnStartupReloadsTheVisibleGenres)
+{
+    writeFile(globals().userFolder + QStringLiteral("/settings.cfg"),
+              "reloadonstartup=1\r\ngenre=1;1;0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1\r\n");
+    Form1& f = loadForm();
+    EXPECT_EQ(loadSteps_.last(), QStringLiteral("splash"));
+    ASSERT_FALSE(server_.requests().isEmpty());
+    EXPECT_TRUE(server_.requests()[0].contains(QStringLiteral("sgenre=TopTen")));
+    for (const QString& request : server_.requests())
+        EXPECT_FALSE(request.contains(QStringLiteral("Classical"))) << request.toStdString();
+    EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(TrayMenuTest, MissingDataFolderIsCreatedAndNothingShippedIsRead)
+{
+    QDir(globals().dataFolder()).removeRecursively();
+    writeFile(installData("favs.dat"), "Shipped%#$http://a/shipped.pls\r\n");
+    writeFile(installData("special.dat"), "Shipped%#$http://a/shipped.pls\r\n");
+    Form1& f = loadForm();
+    EXPECT_TRUE(QDir(globals().dataFolder()).exists());
+    EXPECT_EQ(f.subfavs->count(), 3);
+    EXPECT_FALSE(f.mgenrespecial->isVisible());
 }

@@ -4,6 +4,7 @@
 #include "app/SiteConfig.h"
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
+#include "platform/TrayIcon.h"
 #include "tests/traymenu/ShellRecorder.h"
 
 #include <QAction>
@@ -38,6 +39,10 @@ Form1& TrayMenuTest::loadForm()
     if (recordStarts_)
         form_->stationStarter = [this](const QString& url) { started_.append(url); };
     form_->popupMenu = [this](QMenu* menu) { popped_.push_back(menu); };
+    // The engine's set-up ends the process when no engine is installed.
+    form_->audioSetUp = [this] { loadSteps_.append(form_->trayIcon().isAdded() ? "audio after icon" : "audio"); };
+    form_->closeSplash = [this] { loadSteps_.append(QStringLiteral("splash")); };
+    form_->audioRelease = [this] { ++audioReleases_; };
     form_->load();
     return *form_;
 }

@@ -40,4 +40,6 @@ protected:
     QStringList started_;
     std::vector<QMenu*> popped_;
     bool recordStarts_ = true;
+    QStringList loadSteps_;
+    int audioReleases_ = 0;
 };
