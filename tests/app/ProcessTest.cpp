@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -159,6 +160,16 @@ QByteArray defaultSettingsFile()
            "playerpath=-\r\nvolume=10000\r\nleftmouse=0\r\nrightmouse=0\r\nplayerstart=0\r\n";
 }
 
+// settings.cfg as written, with the player window's edges emptied: they
+// come from wherever that window was placed.
+QByteArray settingsWithoutWindowEdges(const Sandbox& box)
+{
+    QString text = QString::fromUtf8(readAll(box.userFolder() + QStringLiteral("/settings.cfg")));
+    static const QRegularExpression edges(QStringLiteral("^(playerwin_(left|top)=)-?[0-9.]*\r$"),
+                                          QRegularExpression::MultilineOption);
+    return text.replace(edges, QStringLiteral("\\1\r")).toUtf8();
+}
+
 // The settings.cfg lines that matter for a test, without the line ends.
 QList<QByteArray> settingsLines(const Sandbox& box)
 {
@@ -180,7 +191,7 @@ TEST(ProgramProcess, FirstStartCreatesFoldersAndTheSignalWritesEverySetting)
         EXPECT_EQ(box.traceEvents().mid(0, 2),
                   (QStringList{QStringLiteral("language-chooser-shown"), QStringLiteral("splash-shown")}));
         EXPECT_EQ(program.endWith(signalNumber), 0);
-        EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/settings.cfg")), defaultSettingsFile());
+        EXPECT_EQ(settingsWithoutWindowEdges(box), defaultSettingsFile());
         EXPECT_TRUE(box.messages().isEmpty());
     }
 }
