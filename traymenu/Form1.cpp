@@ -97,6 +97,8 @@ void Form1::load()
         connect(editfavs_, &EditFavs::accepted, this,
                 [this](const std::vector<StationEntry>& rows) { replaceFavorites(*subfavs, rows); });
     }
+    if (applyLanguage)
+        applyLanguage();
     loadListFiles();
     addTrayIcon();
     if (audioSetUp)

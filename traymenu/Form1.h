@@ -156,6 +156,8 @@ public:
     std::function<void(const QString& url)> stationStarter;
     // Pops a menu up at the pointer and returns when it closes.
     std::function<void(QMenu* menu)> popupMenu;
+    // Applies the configured language during load, before the list files are read.
+    std::function<void()> applyLanguage;
 
 signals:
     // "Quit" and every other way the form is unloaded: the shutdown sequence runs.
@@ -183,4 +185,5 @@ private:
     TrayIcon* trayIcon_ = nullptr;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
+    bool popupOpen_ = false;
 };

@@ -135,6 +135,10 @@ void Form1::trayCallback(int messageId)
     else
         return;
     QMenu* menu = menuForButton(choice);
-    if (menu && popupMenu)
-        popupMenu(menu);
+    // A click on the icon while a menu is open must not open it inside itself.
+    if (!menu || !popupMenu || popupOpen_)
+        return;
+    popupOpen_ = true;
+    popupMenu(menu);
+    popupOpen_ = false;
 }

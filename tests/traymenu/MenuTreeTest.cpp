@@ -160,10 +160,11 @@ TEST_F(TrayMenuTest, QuitAsksForTheUnload)
     EXPECT_EQ(requests, 1);
 }
 
-TEST_F(TrayMenuTest, LoadEndsWithIconAudioAndSplashInThatOrder)
+TEST_F(TrayMenuTest, LoadRunsLanguageIconAudioAndSplashInThatOrder)
 {
+    writeFile(userData("favs.dat"), "Fav%#$http://a/fav.pls\r\n");
     Form1& f = loadForm();
-    EXPECT_EQ(loadSteps_, (QStringList{"audio after icon", "splash"}));
+    EXPECT_EQ(loadSteps_, (QStringList{"language", "audio after icon", "splash"}));
     EXPECT_TRUE(server_.requests().isEmpty()) << "no reload unless configured";
     EXPECT_NE(f.reloadform(), nullptr);
     f.freeAudio();

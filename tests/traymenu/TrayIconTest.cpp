@@ -90,6 +90,19 @@ TEST_F(TrayMenuTest, TrayActivationReachesTheDispatch)
     EXPECT_EQ(popped_[0], f.mainmenu);
 }
 
+TEST_F(TrayMenuTest, NoSecondMenuOpensWhileOneIsOpen)
+{
+    Form1& f = loadForm();
+    int opened = 0;
+    f.popupMenu = [&](QMenu*) {
+        ++opened;
+        f.trayCallback(TrayIcon::kLeftButtonUp);
+    };
+    f.trayCallback(TrayIcon::kLeftButtonUp);
+    f.trayCallback(TrayIcon::kRightButtonUp);
+    EXPECT_EQ(opened, 2);
+}
+
 TEST_F(TrayMenuTest, WorkingIconDisablesTheFormAndNoMenuOpensMeanwhile)
 {
     Form1& f = loadForm();

@@ -41,6 +41,7 @@ Form1& TrayMenuTest::loadForm()
     form_->popupMenu = [this](QMenu* menu) { popped_.push_back(menu); };
     // The engine's set-up ends the process when no engine is installed.
     form_->audioSetUp = [this] { loadSteps_.append(form_->trayIcon().isAdded() ? "audio after icon" : "audio"); };
+    form_->applyLanguage = [this] { loadSteps_.append(form_->subfavs->count() == 3 ? "language" : "language late"); };
     form_->closeSplash = [this] { loadSteps_.append(QStringLiteral("splash")); };
     form_->audioRelease = [this] { ++audioReleases_; };
     form_->load();
