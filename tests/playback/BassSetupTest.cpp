@@ -4,12 +4,18 @@
 #include "playback/AudioLibrary.h"
 #include "playback/BassSetup.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "QtPrinting.h"
 
 #include <climits>
 #include <functional>
@@ -46,7 +52,7 @@ protected:
     }
 
     // Runs initbass in the probe; the messages and the continuation line.
-    int run(const QStringList& extraEnvironment = {})
+    int run(const QStringList& extraEnvironment = {}, const QString& streamAddress = {})
     {
         QProcess probe;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -54,8 +60,15 @@ protected:
         for (const QString& entry : extraEnvironment)
             env.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         probe.setProcessEnvironment(env);
-        probe.start(QString::fromLocal8Bit(INITBASS_PROBE), {install(), user(), messageLog()});
-        EXPECT_TRUE(probe.waitForFinished(60000));
+        QStringList arguments = {install(), user(), messageLog()};
+        if (!streamAddress.isEmpty())
+            arguments << streamAddress;
+        probe.start(QString::fromLocal8Bit(INITBASS_PROBE), arguments);
+        // Keep this thread's event loop going: a test may serve the stream.
+        QDeadlineTimer deadline(60000);
+        while (!probe.waitForFinished(10) && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        EXPECT_EQ(probe.state(), QProcess::NotRunning);
         return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
     }
 
@@ -141,19 +154,69 @@ TEST_F(InitbassProbe, FullStartUpConfiguresLoadsPluginByNameAndRestoresPlaylist)
         "SetConfig 15 0",
         QStringLiteral("PluginLoad %1 0 0").arg(kAacPluginFileName),
         "PluginLoadCwd " + QFileInfo(install()).canonicalFilePath(),
+        "PluginFree 0 0", // the probe's shutdown
+        "Free",
     };
     EXPECT_EQ(readLines(engineLog()), expectedCalls);
 }
 
 #ifdef REAL_ENGINE
-TEST_F(InitbassProbe, RealEngineWithoutPluginStartsUp)
+// Answers every connection with the same AAC stream.
+class AacServer : public QObject {
+public:
+    explicit AacServer(QByteArray audio) : m_audio(std::move(audio))
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.0 200 OK\r\nContent-Type: audio/aac\r\nicy-name:AAC\r\n\r\n" + m_audio);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost);
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/aac").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_audio;
+};
+
+QByteArray makeAacTone(const QString& path)
 {
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                            "sine=frequency=660:sample_rate=44100:duration=2", "-c:a", "aac", "-b:a", "96k", "-f",
+                            "adts", path});
+    ffmpeg.waitForFinished(60000);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST_F(InitbassProbe, RealEngineWithoutPluginStartsUpAndAacThenFailsWithDetail)
+{
+    const QByteArray aac = makeAacTone(root.path() + "/tone.aac");
+    ASSERT_GT(aac.size(), 1000);
+    AacServer server(aac);
+    const QStringList output = {"TUNELARK_AUDIO_OUTPUT=wav:" + root.path() + "/out.wav"};
+    const QString pluginMissing =
+        QStringLiteral("bass_aac.dll|bass_aac.dll not found. AAC support disabled|%1").arg(int(MessageIcon::Stop));
+    const QString unsupported = QStringLiteral("Error|Can't play the stream\\n\\nError Code : 41\\n"
+                                               "Unsupported Fileformat\\nStream not Online or Unsupported Fileformat|%1")
+                                    .arg(int(MessageIcon::Exclamation));
+
     copyEngine(REAL_ENGINE, install());
-    EXPECT_EQ(run({"TUNELARK_AUDIO_OUTPUT=wav:" + root.path() + "/out.wav"}), 0);
-    EXPECT_EQ(readLines(messageLog()),
-              (QStringList{QStringLiteral("bass_aac.dll|bass_aac.dll not found. AAC support disabled|%1")
-                               .arg(int(MessageIcon::Stop)),
-                           continued()}));
+    EXPECT_EQ(run(output, server.url()), 0);
+    EXPECT_EQ(readLines(messageLog()), (QStringList{pluginMissing, continued(), unsupported}));
+
+    QFile::remove(messageLog());
+    copyEngine(REAL_PLUGIN, install(), kAacPluginFileName);
+    EXPECT_EQ(run(output, server.url()), 0);
+    EXPECT_EQ(readLines(messageLog()), (QStringList{continued(), "opened"}));
 }
 #endif
 

@@ -1,9 +1,13 @@
 // Runs initbass in a process of its own, since a refused engine ends the
-// process. Usage: playback_initbass_probe <installation folder> <user folder> <log>
+// process. Usage:
+//   playback_initbass_probe <installation folder> <user folder> <log> [stream address]
 // Each message box becomes a line "title|text|icon" of the log (CR LF as \n);
-// a start-up that goes on appends "continued|..." with the resulting state.
+// a start-up that goes on appends "continued|..." with the resulting state,
+// then opens the stream address when given, as the player does, and logs
+// "opened" or the player's error box.
 #include "app/Globals.h"
 #include "platform/MessageBox.h"
+#include "playback/AudioLibrary.h"
 #include "playback/BassSetup.h"
 #include "playback/FileIo.h"
 #include "playback/PlayerState.h"
@@ -25,7 +29,7 @@ void appendLog(const QString& line)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
         return 2;
     globals().installationFolder = QString::fromLocal8Bit(argv[1]);
     globals().userFolder = QString::fromLocal8Bit(argv[2]);
@@ -40,5 +44,14 @@ int main(int argc, char** argv)
                   .arg(streams().join(u','), playerState().lblName)
                   .arg(recorder() != nullptr)
                   .arg(QDir::currentPath()));
+    if (argc == 5) {
+        const HSTREAM stream = audioLibrary().BASS_StreamCreateURL(argv[4], 0, BASS_STREAM_STATUS, nullptr, nullptr);
+        if (stream)
+            appendLog(QStringLiteral("opened"));
+        else
+            basserror(QStringLiteral("Can't play the stream"));
+        audioLibrary().BASS_StreamFree(stream);
+    }
+    freeAudioLibrary();
     return 0;
 }

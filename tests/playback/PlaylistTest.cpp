@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinting.h"
+
 namespace {
 
 TEST(PlaylistStreams, StreamLinesByKind)
