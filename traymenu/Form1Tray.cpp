@@ -3,6 +3,7 @@
 
 #include "app/FileOps.h"
 #include "app/Globals.h"
+#include "app/Trace.h"
 #include "platform/MessageBox.h"
 #include "platform/TrayIcon.h"
 #include "resources/Resources.h"
@@ -78,6 +79,7 @@ void Form1::addTrayIcon()
 {
     applyTray(TrayIcon::Add);
     hide();
+    traceEvent("tray-icon-added");
 }
 
 void Form1::setWorkingIcon()
