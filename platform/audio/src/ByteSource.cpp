@@ -13,6 +13,8 @@ MemorySource::MemorySource(std::vector<std::uint8_t> bytes, std::size_t piece)
 std::size_t MemorySource::read(std::uint8_t* out, std::size_t size)
 {
     std::size_t count = std::min({size, m_piece, m_bytes.size() - m_offset});
+    if (count == 0)
+        return 0;
     std::memcpy(out, m_bytes.data() + m_offset, count);
     m_offset += count;
     return count;

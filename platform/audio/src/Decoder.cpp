@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kIoBufferBytes = 8192;
 constexpr std::int64_t kProbeBytes = 32768;
+// With the demuxer known, a few frames tell the format; without a burst
+// every byte read here is a wait in real time.
+constexpr std::int64_t kKnownFormatProbeBytes = 8192;
 constexpr int kMaxBadPackets = 200;
 
 std::uint32_t channelTypeOf(AVCodecID codec, const char* container)
@@ -42,6 +45,15 @@ std::uint32_t channelTypeOf(AVCodecID codec, const char* container)
     default:
         return 0;
     }
+}
+
+// The fixed-point MP3 decoders give 16-bit samples, which is what every
+// output takes, for well under the CPU time of the float ones.
+const AVCodec* preferredDecoder(AVCodecID id)
+{
+    const char* fixedPoint = id == AV_CODEC_ID_MP3 ? "mp3" : id == AV_CODEC_ID_MP2 ? "mp2" : nullptr;
+    const AVCodec* codec = fixedPoint ? avcodec_find_decoder_by_name(fixedPoint) : nullptr;
+    return codec ? codec : avcodec_find_decoder(id);
 }
 
 void quietFfmpeg()
@@ -110,6 +122,8 @@ int Decoder::open(const std::string& contentType)
 
     std::string demuxer = demuxerForContentType(contentType);
     const AVInputFormat* forced = demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
+    if (forced)
+        m_container->probesize = kKnownFormatProbeBytes;
     if (avformat_open_input(&m_container, "", forced, nullptr) < 0) {
         m_container = nullptr; // freed by the failed open
         return BASS_ERROR_FORMAT;
@@ -127,7 +141,7 @@ bool Decoder::openCodec()
     const AVCodecParameters* parameters = m_container->streams[m_streamIndex]->codecpar;
     if (!codecPolicy().allows(parameters->codec_id))
         return false;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    const AVCodec* codec = preferredDecoder(parameters->codec_id);
     m_codec = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!m_codec || avcodec_parameters_to_context(m_codec, parameters) < 0 || avcodec_open2(m_codec, codec, nullptr) < 0)
         return false;

@@ -83,8 +83,9 @@ void HttpInput::join()
 
 void HttpInput::wake()
 {
-    if (void* multi = m_multi.load())
-        curl_multi_wakeup(static_cast<CURLM*>(multi));
+    std::lock_guard lock(m_multiMutex);
+    if (m_multi)
+        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
 }
 
 void HttpInput::run()
@@ -112,7 +113,10 @@ void HttpInput::run()
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpInput::writeCallback);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_multi_add_handle(multi, m_easy);
-    m_multi = multi;
+    {
+        std::lock_guard lock(m_multiMutex);
+        m_multi = multi;
+    }
 
     int running = 1;
     while (running && !m_aborted) {
@@ -134,7 +138,10 @@ void HttpInput::run()
             result = message->data.result;
     int error = m_aborted ? 0 : endError(result);
 
-    m_multi = nullptr;
+    {
+        std::lock_guard lock(m_multiMutex);
+        m_multi = nullptr;
+    }
     curl_multi_remove_handle(multi, m_easy);
     curl_easy_cleanup(m_easy);
     curl_multi_cleanup(multi);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
@@ -75,7 +76,8 @@ private:
     std::atomic<bool> m_aborted{false};
     std::atomic<bool> m_finished{false};
     std::atomic<bool> m_waitingForSpace{false};
-    std::atomic<void*> m_multi{nullptr};
+    std::mutex m_multiMutex; // a wake-up never meets a handle being cleaned up
+    void* m_multi = nullptr;
 
     // Owned by the download thread.
     CURL* m_easy = nullptr;

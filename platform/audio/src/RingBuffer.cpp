@@ -9,6 +9,8 @@ RingBuffer::RingBuffer(std::size_t capacity) : m_bytes(std::max<std::size_t>(cap
 
 std::size_t RingBuffer::write(const std::uint8_t* data, std::size_t size)
 {
+    if (size == 0)
+        return 0;
     {
         std::lock_guard lock(m_mutex);
         if (m_closed || m_aborted)
@@ -32,7 +34,7 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
     {
         std::unique_lock lock(m_mutex);
         m_dataArrived.wait(lock, [&] { return m_aborted || m_size > 0 || m_closed; });
-        if (m_aborted)
+        if (m_aborted || m_size == 0)
             return 0;
         size = std::min(size, m_size);
         std::size_t first = std::min(size, m_bytes.size() - m_head);

@@ -13,7 +13,8 @@ constexpr std::size_t kMinBufferBytes = 32 * 1024;
 constexpr std::size_t kMaxBufferBytes = 8 * 1024 * 1024;
 constexpr std::size_t kKeptMetadata = 16;
 constexpr std::int64_t kFallbackBitRate = 128000;
-constexpr std::size_t kWriteFrames = 2048; // a short write keeps stop and free quick
+// About 93 ms per write: few wake-ups, yet stop, volume and free act quickly.
+constexpr std::size_t kWriteFrames = 4096;
 
 HttpOptions httpOptions(const StreamConfig& config)
 {
@@ -262,7 +263,10 @@ void Stream::decodeLoop()
         }
         prebuffered = true;
         pcm.clear();
-        if (!m_decoder->decodeMore(resampler, pcm))
+        bool more = true;
+        while (more && pcm.size() < kWriteFrames * channels)
+            more = m_decoder->decodeMore(resampler, pcm);
+        if (pcm.empty())
             break;
         applyGain(pcm);
         for (std::size_t at = 0; at < pcm.size(); at += kWriteFrames * channels) {
