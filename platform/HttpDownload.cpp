@@ -15,6 +15,23 @@ bool isWebAddress(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
+
+// An error answer of the server still delivered a page, on which the parser
+// runs. A transfer that got no answer, or was cut off or aborted after the
+// answer's head, delivered none or only part of one.
+bool transferFailed(const QNetworkReply& reply)
+{
+    switch (reply.error()) {
+    case QNetworkReply::NoError:
+        return false;
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::TimeoutError:
+        return true;
+    default:
+        return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 0;
+    }
+}
 } // namespace
 
 HttpDownload::HttpDownload(int timeoutSeconds) : timeoutSeconds_(timeoutSeconds) {}
@@ -53,11 +70,14 @@ DownloadResult HttpDownload::download(const QString& address)
     if (!reply->isFinished())
         loop.exec();
     timer.stop();
+    // The wait also ends when the application quits inside it: what has
+    // arrived by then is not the whole page.
+    if (!reply->isFinished())
+        reply->abort();
 
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
-    const bool failed = reply->error() != QNetworkReply::NoError && status == 0;
-    result.state = (result.timedOut || failed) ? kStateFailed : kStateCompleted;
+    if (reply->isOpen()) // an aborted transfer has closed its body
+        result.body = reply->readAll();
+    result.state = (result.timedOut || transferFailed(*reply)) ? kStateFailed : kStateCompleted;
     reply->deleteLater();
     return result;
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QTimer>
 
 #include "app/TextFile.h"
 #include "tests/directory/DirectoryFixtures.h"
@@ -172,6 +174,44 @@ TEST_F(DirectoryClientTest, TimeOutShowsNotOnline)
     EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
     EXPECT_EQ(menuItems(menu), QStringList{"Reload|reload"});
     EXPECT_EQ(slowForm.client.firstMarkerPos, 1);
+}
+
+// Half a page is no page: neither a connection cut off after the answer's
+// head nor a wait ended by the application quitting may replace the list.
+TEST_F(DirectoryClientTest, TransferEndedHalfwayLeavesEverythingAndTellsOnce)
+{
+    scrape(directoryPage({"Kept"}), 7);
+    const QStringList before = menuItems(jazz);
+    const QByteArray cacheBefore = readBytes(folder.cachePath("Jazz"));
+    const QByteArray page = directoryPage({"First", "Second", "Third"});
+    FixtureHttpServer::Route half{page};
+    half.sentBytes = page.indexOf("Third");
+    ASSERT_GT(half.sentBytes, 0);
+
+    for (const bool quitDuringWait : {false, true}) {
+        SCOPED_TRACE(quitDuringWait ? "application quits during the wait" : "connection cut off");
+        recorder.messages.clear();
+        client.inetstate = 0;
+        half.holdOpen = quitDuringWait;
+        server.setRoute(genreTarget("Jazz"), half);
+        const auto query = [&] { client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false); };
+        if (quitDuringWait) {
+            const auto connection = QObject::connect(&server, &FixtureHttpServer::requestReceived, qApp, [] {
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+            });
+            QTimer::singleShot(0, qApp, query);
+            qApp->exec();
+            QObject::disconnect(connection);
+        } else {
+            query();
+        }
+
+        EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
+        EXPECT_EQ(client.inetstate, HttpDownload::kStateFailed);
+        EXPECT_EQ(client.firstMarkerPos, 1);
+        EXPECT_EQ(menuItems(jazz), before);
+        EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore);
+    }
 }
 
 TEST_F(DirectoryClientTest, OnlyWebAddressesAreFetched)

@@ -86,9 +86,10 @@ void FixtureHttpServer::answer(QTcpSocket* socket, const Route& route)
     response += "Content-Type: " + route.contentType + "\r\n";
     response += "Content-Length: " + QByteArray::number(route.body.size()) + "\r\n";
     response += "Connection: close\r\n\r\n";
-    response += route.body;
+    response += route.sentBytes < 0 ? route.body : route.body.left(route.sentBytes);
     socket->write(response);
-    socket->disconnectFromHost();
+    if (!route.holdOpen)
+        socket->disconnectFromHost();
 }
 
 QStringList FixtureHttpServer::requestsWithoutResends() const

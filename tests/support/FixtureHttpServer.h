@@ -22,6 +22,10 @@ public:
         // Close without an answer: a failed transfer. Qt's HTTP client sends
         // such a request again a few times before it gives up.
         bool dropConnection = false;
+        // Announce the whole body but send only its first sentBytes (all
+        // when negative); then close, or keep the connection open when holdOpen.
+        qsizetype sentBytes = -1;
+        bool holdOpen = false;
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
     };
