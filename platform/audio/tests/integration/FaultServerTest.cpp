@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -157,6 +158,28 @@ TEST_F(FaultServerStream, StallAfterAudioEndsTheDownloadWithinTheTimeOut)
     const HSTREAM stream = openStream(server->url("/mp3?stall=20000"), capture);
     ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
     EXPECT_TRUE(playToEnd(stream, capture, 90s)) << "a stalled download never ended";
+}
+
+TEST_F(FaultServerStream, DownloadEndingBeforeTheBufferFillsEndsThePlayersWait)
+{
+    // The buffer holds 10 s; each body is a fraction of it. Polled as the
+    // player does, without playing: once the download is over the end
+    // position is what is left unplayed, so the progress passes 75.
+    for (const char* cut : {"20000", "40000"}) {
+        SCOPED_TRACE(cut);
+        StreamCapture capture;
+        const HSTREAM stream = openStream(server->url(std::string("/mp3?cut=") + cut), capture);
+        ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+        ASSERT_TRUE(waitFor([&] { return capture.ended(); }));
+        const DWORD end = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END);
+        const DWORD downloaded = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DOWNLOAD);
+        const DWORD decoded = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DECODE);
+        ASSERT_NE(end, 0xFFFFFFFFu) << "error " << BASS_ErrorGetCode();
+        EXPECT_EQ(downloaded, DWORD(std::stoul(cut)));
+        EXPECT_EQ(end, downloaded - decoded);
+        EXPECT_GT(std::llround((double(downloaded) - double(decoded)) * 100 / end), 75);
+        BASS_StreamFree(stream);
+    }
 }
 
 struct RefusedCase {
