@@ -67,6 +67,8 @@ bool Engine::free()
         if (!m_output)
             return fail(BASS_ERROR_INIT, false);
         output = std::move(m_output);
+        for (auto& opening : m_opening)
+            opening->abort();
     }
     for (auto& stream : m_streams.removeAll())
         releaseStream(std::move(stream));
@@ -121,31 +123,38 @@ float Engine::gainOf(int volume) const
 HSTREAM Engine::createStream(const char* url, DWORD flags, DOWNLOADPROC* proc, void* user)
 {
     reapFinished();
-    std::shared_ptr<OutputDevice> output;
     StreamConfig config;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_output)
-            return fail(BASS_ERROR_INIT, 0u);
-        output = m_output;
-        config.netBufferMs = m_netBufferMs ? m_netBufferMs.load() : m_settings.netBufferMs;
-    }
-    if (!isStreamAddress(url))
-        return fail(BASS_ERROR_ILLPARAM, 0u);
     config.timeoutMs = m_timeoutMs;
     config.prebufferPercent = m_prebufferPercent;
     config.flags = flags;
     config.downloadProc = proc;
     config.user = user;
-    auto stream = std::make_shared<Stream>(url, config, std::move(output));
-    if (int error = stream->open()) {
+    std::shared_ptr<OutputDevice> output;
+    std::shared_ptr<Stream> stream;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_output)
+            return fail(BASS_ERROR_INIT, 0u);
+        if (!isStreamAddress(url))
+            return fail(BASS_ERROR_ILLPARAM, 0u);
+        config.netBufferMs = m_netBufferMs ? m_netBufferMs.load() : m_settings.netBufferMs;
+        output = m_output;
+        stream = std::make_shared<Stream>(url, config, output);
+        m_opening.push_back(stream);
+    }
+    int error = stream->open();
+    HSTREAM handle = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase(m_opening, stream);
+        if (m_output != output) // BASS_Free came while it connected
+            error = BASS_ERROR_INIT;
+        else if (!error && (handle = m_streams.add(stream)) == 0)
+            error = BASS_ERROR_MEM;
+    }
+    if (error) {
         releaseStream(std::move(stream));
         return fail(error, 0u);
-    }
-    HSTREAM handle = m_streams.add(stream);
-    if (handle == 0) {
-        releaseStream(std::move(stream));
-        return fail(BASS_ERROR_MEM, 0u);
     }
     stream->setHandle(handle);
     setError(BASS_OK);

@@ -32,8 +32,10 @@ private:
     void releaseStream(std::shared_ptr<Stream> stream);
     void reapFinished();
 
-    mutable std::mutex m_mutex; // init/free and the output pointer
+    mutable std::mutex m_mutex; // init/free, the output pointer and m_opening
     std::shared_ptr<OutputDevice> m_output;
+    // Streams still connecting: BASS_Free aborts them, their creator then fails.
+    std::vector<std::shared_ptr<Stream>> m_opening;
     EngineSettings m_settings;
     HandleTable<Stream> m_streams;
 

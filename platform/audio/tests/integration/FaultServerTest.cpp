@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace tlt;
 
@@ -180,6 +181,25 @@ TEST_F(FaultServerStream, DownloadEndingBeforeTheBufferFillsEndsThePlayersWait)
         EXPECT_GT(std::llround((double(downloaded) - double(decoded)) * 100 / end), 75);
         BASS_StreamFree(stream);
     }
+}
+
+TEST_F(FaultServerStream, FreeDuringAnOpenFailsTheOpen)
+{
+    // The headers come a second after the status line; BASS_Free in between
+    // must not leave a stream playing on a released engine.
+    StreamCapture capture;
+    HSTREAM opened = 0;
+    int code = BASS_OK;
+    std::thread opener([&] {
+        opened = openStream(server->url("/mp3?hold=1"), capture);
+        code = BASS_ErrorGetCode();
+    });
+    EXPECT_TRUE(waitFor([&] { return !capture.statusLines().empty(); }));
+    engine.free();
+    opener.join();
+    EXPECT_EQ(opened, 0u);
+    EXPECT_EQ(code, BASS_ERROR_INIT);
+    EXPECT_EQ(BASS_StreamGetFilePosition(opened, BASS_FILEPOS_END), 0xFFFFFFFFu);
 }
 
 struct RefusedCase {
