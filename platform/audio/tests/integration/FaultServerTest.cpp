@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -200,6 +201,52 @@ TEST_F(FaultServerStream, FreeDuringAnOpenFailsTheOpen)
     EXPECT_EQ(opened, 0u);
     EXPECT_EQ(code, BASS_ERROR_INIT);
     EXPECT_EQ(BASS_StreamGetFilePosition(opened, BASS_FILEPOS_END), 0xFFFFFFFFu);
+}
+
+// A download callback that frees its own stream, or the whole engine, once
+// audio arrives after the open returned.
+struct FreeFromCallback {
+    bool wholeEngine = false;
+    std::atomic<HSTREAM> handle{0};
+    std::atomic<bool> started{false};
+    std::atomic<bool> done{false};
+    std::atomic<int> callsAfter{0};
+
+    static void download(const void* buffer, DWORD length, void* user)
+    {
+        auto* self = static_cast<FreeFromCallback*>(user);
+        if (self->done)
+            ++self->callsAfter;
+        const HSTREAM stream = self->handle;
+        if (!buffer || length == 0 || !stream || self->started.exchange(true))
+            return;
+        self->wholeEngine ? BASS_Free() : BASS_StreamFree(stream);
+        self->done = true;
+    }
+};
+
+TEST_F(FaultServerStream, CallbackFreesItsStreamOrTheEngine)
+{
+    for (bool wholeEngine : {false, true}) {
+        SCOPED_TRACE(wholeEngine ? "BASS_Free" : "BASS_StreamFree");
+        FreeFromCallback callback;
+        callback.wholeEngine = wholeEngine;
+        const HSTREAM stream = BASS_StreamCreateURL(server->url("/mp3?rate=16000").c_str(), 0, BASS_STREAM_STATUS,
+                                                    &FreeFromCallback::download, &callback);
+        ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+        callback.handle = stream;
+        BASS_ChannelPlay(stream, 0);
+        ASSERT_TRUE(waitFor([&] { return callback.done.load(); }));
+        EXPECT_EQ(BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END), 0xFFFFFFFFu);
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_HANDLE);
+        // The next open (or the session's end) finishes the freed stream.
+        StreamCapture capture;
+        const HSTREAM next = openStream(server->url("/mp3?cut=20000"), capture);
+        EXPECT_EQ(next != 0, !wholeEngine) << "error " << BASS_ErrorGetCode();
+        if (next)
+            BASS_StreamFree(next);
+        EXPECT_EQ(callback.callsAfter, 0);
+    }
 }
 
 struct RefusedCase {
