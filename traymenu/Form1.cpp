@@ -111,6 +111,7 @@ void Form1::load()
 
 void Form1::loadListFiles()
 {
+    listFilesRead_ = true;
     if (!QDir(globals().dataFolder()).exists()) {
         QDir().mkpath(globals().dataFolder());
         return;
@@ -182,6 +183,8 @@ void Form1::freeAudio()
 
 bool Form1::writeFavorites()
 {
+    if (!listFilesRead_)
+        return true; // an empty menu would delete the file
     return writeListFile(globals().dataFolder() + QStringLiteral("/favs.dat"), favoriteEntries(*subfavs));
 }
 

@@ -186,4 +186,5 @@ private:
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
     bool popupOpen_ = false;
+    bool listFilesRead_ = false; // until then the files on disk are the only copy
 };

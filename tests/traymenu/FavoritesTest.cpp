@@ -2,6 +2,7 @@
 #include "tests/traymenu/TrayMenuFixture.h"
 
 #include "platform/MenuArray.h"
+#include "platform/MessageBox.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 
@@ -152,4 +153,21 @@ TEST_F(TrayMenuTest, UnwritableFolderKeepsTheOldFavoritesFile)
     EXPECT_FALSE(deleted);
     EXPECT_EQ(readFile(userData("favs.dat")), old);
     EXPECT_EQ(QDir(globals().dataFolder()).entryList(QDir::Files), QStringList{"favs.dat"});
+}
+
+// The end of the session can come while the load waits on a message box,
+// before the list files are read: the file on disk is then the only copy.
+TEST_F(TrayMenuTest, ShutdownBeforeTheListsAreReadKeepsTheFavoritesFile)
+{
+    const QByteArray mine = "Mine%#$http://a/mine.pls\r\n";
+    writeFile(userData("favs.dat"), mine);
+    writeFile(userData("veknormal.ico"), "not a picture"); // the load shows a message box
+    std::vector<bool> written;
+    setMessageSink([&](const QString&, const QString&, MessageIcon) { written.push_back(form().writeFavorites()); });
+
+    loadForm();
+
+    EXPECT_EQ(written, std::vector<bool>{true});
+    EXPECT_EQ(readFile(userData("favs.dat")), mine);
+    EXPECT_EQ(entries(*form().subfavs), (std::vector<StationEntry>{{"Mine", "http://a/mine.pls"}}));
 }
