@@ -46,8 +46,7 @@ public:
         Slot* slot = const_cast<Slot*>(slotOf(handle));
         if (!slot)
             return nullptr;
-        slot->generation = slot->generation == 0xFFFF ? 1 : slot->generation + 1;
-        return std::move(slot->object);
+        return retire(*slot);
     }
 
     std::vector<std::shared_ptr<T>> removeAll()
@@ -55,10 +54,8 @@ public:
         std::lock_guard lock(m_mutex);
         std::vector<std::shared_ptr<T>> all;
         for (Slot& slot : m_slots) {
-            if (slot.object) {
-                all.push_back(std::move(slot.object));
-                slot.generation = slot.generation == 0xFFFF ? 1 : slot.generation + 1;
-            }
+            if (slot.object)
+                all.push_back(retire(slot));
         }
         return all;
     }
@@ -78,6 +75,13 @@ private:
         std::uint16_t generation = 1;
         std::shared_ptr<T> object;
     };
+
+    // Empties the slot; its next handle gets a new generation, never 0.
+    static std::shared_ptr<T> retire(Slot& slot)
+    {
+        slot.generation = slot.generation == 0xFFFF ? 1 : slot.generation + 1;
+        return std::move(slot.object);
+    }
 
     const Slot* slotOf(std::uint32_t handle) const
     {
