@@ -5,7 +5,21 @@
 
 #include <QString>
 
-struct Globals {
+// The settings globals that the main pass of settings.cfg feeds, each named
+// after its key. The globals hold them for the run; the settings file's
+// reader and writer work on a copy beside the menu state (MainSettings).
+struct SettingsGlobals {
+    int maxchar = 50;
+    int reloadonstartup = 0;
+    int player = 0;
+    QString playerpath;
+    int volume = 10000;
+    int leftmouse = 0;
+    int rightmouse = 0;
+    int playerstart = 0;
+};
+
+struct Globals : SettingsGlobals {
     // Start-up state.
     QString userFolder;         // <config>/velquor/vek
     QString installationFolder; // folder of the executable
@@ -16,16 +30,6 @@ struct Globals {
     int showsplash = 1;
     QString showreloadallwindow = QStringLiteral("1"); // kept as text, compared as a number
     QString language;                                  // language file name, or "0"
-
-    // Main-pass settings.
-    int maxchar = 50;
-    int reloadonstartup = 0;
-    int player = 0;
-    QString playerpath;
-    int volume = 10000;
-    int leftmouse = 0;
-    int rightmouse = 0;
-    int playerstart = 0;
 
     QString dataFolder() const { return userFolder + QStringLiteral("/data"); }
     QString installationDataFolder() const { return installationFolder + QStringLiteral("/data"); }

@@ -9,21 +9,14 @@
 #include <array>
 #include <optional>
 
-struct Globals;
+#include "app/Globals.h"
 
-// What the main pass reads and the writer writes, besides the three early keys.
-struct MainSettings {
+// What the main pass reads and the writer writes, besides the three early
+// keys: the settings globals and the state of the controls the keys feed.
+struct MainSettings : SettingsGlobals {
     std::array<bool, 20> genreVisible{};   // visibility of the genre heads mgenre(0..19)
     std::array<bool, 6> bitrateChecked{};  // check marks of the bandwidth items subbit(0..5)
     QString maxentry = QStringLiteral("20"); // text of the hidden field Text2
-    int maxchar = 50;
-    int reloadonstartup = 0;
-    int player = 0;
-    QString playerpath;
-    int volume = 10000;
-    int leftmouse = 0;
-    int rightmouse = 0;
-    int playerstart = 0;
     // Player window edges in twips: read when numeric; written as they are.
     std::optional<double> playerwinLeft;
     std::optional<double> playerwinTop;

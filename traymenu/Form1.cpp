@@ -20,20 +20,6 @@
 
 #include <algorithm>
 
-namespace {
-// The settings kept in the globals, as the settings file names them.
-struct IntegerSetting {
-    int MainSettings::*setting;
-    int Globals::*global;
-};
-constexpr IntegerSetting kIntegerSettings[] = {
-    {&MainSettings::maxchar, &Globals::maxchar},       {&MainSettings::reloadonstartup, &Globals::reloadonstartup},
-    {&MainSettings::player, &Globals::player},         {&MainSettings::volume, &Globals::volume},
-    {&MainSettings::leftmouse, &Globals::leftmouse},   {&MainSettings::rightmouse, &Globals::rightmouse},
-    {&MainSettings::playerstart, &Globals::playerstart},
-};
-} // namespace
-
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -150,10 +136,7 @@ void Form1::readSettings()
     for (int i = 0; i < kBandwidthCount; ++i)
         subbit->setChecked(i, settings.bitrateChecked[size_t(i)]);
     Text2 = settings.maxentry;
-    Globals& g = globals();
-    for (const auto& field : kIntegerSettings)
-        g.*field.global = settings.*field.setting;
-    g.playerpath = settings.playerpath;
+    static_cast<SettingsGlobals&>(globals()) = settings;
     playerwinLeft = settings.playerwinLeft;
     playerwinTop = settings.playerwinTop;
 }
@@ -166,10 +149,7 @@ MainSettings Form1::settingsForWriting() const
     for (int i = 0; i < kBandwidthCount; ++i)
         settings.bitrateChecked[size_t(i)] = subbit->isChecked(i);
     settings.maxentry = Text2;
-    const Globals& g = globals();
-    for (const auto& field : kIntegerSettings)
-        settings.*field.setting = g.*field.global;
-    settings.playerpath = g.playerpath;
+    static_cast<SettingsGlobals&>(settings) = globals();
     settings.playerwinLeft = playerwinLeft;
     settings.playerwinTop = playerwinTop;
     return settings;
