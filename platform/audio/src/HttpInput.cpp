@@ -130,6 +130,10 @@ void HttpInput::run()
         if (running)
             curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
     }
+    // The server may close while audio still waits for room: it goes into
+    // the ring before the end is told, or the stream's tail would be lost.
+    while (!m_aborted && !flushPending())
+        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
 
     int result = CURLE_OK;
     int queued = 0;
