@@ -1,7 +1,6 @@
 #include "directory/DirectoryClient.h"
 
 #include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QUrl>
 #include <utility>
@@ -104,20 +103,15 @@ void DirectoryClient::ladeoffline(MenuArray& menu, const QString& path, const QS
 {
     menu.clearToFirst();
     itemCount = -1;
-    if (fileSize(path) < 2)
-        return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return; // unreadable counts as missing
+    const std::optional<QStringList> lines = readListFile(path);
+    if (!lines)
+        return; // an unreadable file counts as missing
 
     std::vector<Station> stations;
-    for (const QString& line : splitLines(decodeText(file.readAll()))) {
-        if (line.size() <= 1)
-            continue;
-        const QStringList parts = splitListLine(line);
-        if (parts.size() != 2 || parts[0].isEmpty() || parts[1].isEmpty())
-            continue;
-        stations.push_back({parts[0], parts[1]});
+    Station station;
+    for (const QString& line : *lines) {
+        if (splitTwoFieldLine(line, &station.title, &station.tag))
+            stations.push_back(station);
     }
     fillStationMenu(menu, stations, kind == kSearchKind);
 }

@@ -6,24 +6,13 @@
 
 #include <QFile>
 
-QStringList listFileLines(const QString& path)
-{
-    QStringList lines;
-    if (fileSize(path) < 2)
-        return lines;
-    for (const QString& line : readTextLines(path)) {
-        if (line.size() > 1)
-            lines.append(line);
-    }
-    return lines;
-}
-
 void ladefavs(MenuArray& menu, const QString& path)
 {
-    for (const QString& line : listFileLines(path)) {
-        const QStringList parts = splitListLine(line);
-        if (parts.size() == 2 && !parts[0].isEmpty() && !parts[1].isEmpty())
-            menu.append(parts[0], parts[1]);
+    QString name;
+    QString address;
+    for (const QString& line : readListFile(path).value_or(QStringList())) {
+        if (splitTwoFieldLine(line, &name, &address))
+            menu.append(name, address);
     }
 }
 

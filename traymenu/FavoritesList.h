@@ -30,7 +30,3 @@ void replaceFavorites(MenuArray& menu, const std::vector<StationEntry>& entries)
 // Writes the entries to path, or deletes path when there are none.
 // False when the file could not be written or deleted; it then stays as it was.
 bool writeListFile(const QString& path, const std::vector<StationEntry>& entries);
-
-// The lines of a list file that are worth splitting: files shorter than two
-// bytes and lines of one character or less give nothing.
-QStringList listFileLines(const QString& path);
