@@ -10,11 +10,16 @@ QStringList& streams()
     return list;
 }
 
+QString temporaryPlaylistPath(const QString& ext)
+{
+    return globals().userFolder + QStringLiteral("/tmpdata.") + ext;
+}
+
 namespace {
 QString temporaryPlaylist()
 {
-    for (const char* name : {"tmpdata.pls", "tmpdata.m3u"}) {
-        const QString path = globals().userFolder + u'/' + QString::fromLatin1(name);
+    for (const char* ext : kTemporaryPlaylistExtensions) {
+        const QString path = temporaryPlaylistPath(QString::fromLatin1(ext));
         if (FileExists(path))
             return path;
     }

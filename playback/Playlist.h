@@ -4,6 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+// The temporary playlist in the user folder: "tmpdata." and ext. Only the
+// extensions "pls" and "m3u" are ever looked for or deleted.
+QString temporaryPlaylistPath(const QString& ext);
+inline constexpr const char* kTemporaryPlaylistExtensions[] = {"pls", "m3u"};
+
 // The stream addresses of the playlist last read, in file order.
 QStringList& streams();
 

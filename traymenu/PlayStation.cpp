@@ -5,6 +5,7 @@
 #include "app/TextFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/MessageBox.h"
+#include "playback/Playlist.h"
 #include "traymenu/Form1.h"
 
 #include <QFile>
@@ -15,8 +16,8 @@ const QString kLoadingCaption = QStringLiteral("Loading Data");
 
 void removeTemporaryPlaylists()
 {
-    for (const char* ext : {"pls", "m3u"})
-        QFile::remove(globals().userFolder + QStringLiteral("/tmpdata.") + QLatin1String(ext));
+    for (const char* ext : kTemporaryPlaylistExtensions)
+        QFile::remove(temporaryPlaylistPath(QString::fromLatin1(ext)));
 }
 
 void message(const QString& text, Form1& form)
@@ -44,7 +45,7 @@ bool fetchPlaylist(Form1& form, const QString& url, QString* path)
         return false;
     }
     removeTemporaryPlaylists();
-    *path = globals().userFolder + QStringLiteral("/tmpdata.") + ext;
+    *path = temporaryPlaylistPath(ext);
     return writeFileAtomically(*path, playlistFileBytes(result.body));
 }
 
