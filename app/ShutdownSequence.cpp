@@ -1,7 +1,7 @@
 #include "app/ShutdownSequence.h"
 
-#include "app/Globals.h"
-#include "app/TextFile.h"
+#include "core/Globals.h"
+#include "core/TextFile.h"
 #include "platform/MessageBox.h"
 #include "traymenu/Form1.h"
 

@@ -3,7 +3,7 @@
 // the lists, unloads the windows, removes the tray icon and ends the
 // program. Runs once, however the end was asked for.
 
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
 #include <QString>
 #include <QStringList>

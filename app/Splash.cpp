@@ -1,6 +1,6 @@
 #include "app/Splash.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 #include <QGuiApplication>
 #include <QLabel>

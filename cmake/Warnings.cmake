@@ -6,10 +6,3 @@ function(tunelark_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
-
-# tunelark_library(name SOURCES...): one static library of a subsystem folder.
-function(tunelark_library name)
-  add_library(${name} STATIC ${ARGN})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  tunelark_warnings(${name})
-endfunction()

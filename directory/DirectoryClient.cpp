@@ -5,10 +5,10 @@
 #include <QUrl>
 #include <utility>
 
-#include "app/Globals.h"
-#include "app/ListLine.h"
-#include "app/TextFile.h"
-#include "directory/GenreTable.h"
+#include "core/Globals.h"
+#include "core/ListLine.h"
+#include "core/TextFile.h"
+#include "core/GenreTable.h"
 #include "directory/PageScanner.h"
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "directory/DirectorySearch.h"
 
 #include "directory/DirectoryClient.h"
-#include "directory/GenreTable.h"
+#include "core/GenreTable.h"
 #include "directory/SearchForm.h"
 #include "platform/MenuArray.h"
 

@@ -1,8 +1,8 @@
 #include "directory/GenreReload.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "directory/DirectoryClient.h"
-#include "directory/GenreTable.h"
+#include "core/GenreTable.h"
 #include "platform/HttpDownload.h"
 
 namespace {

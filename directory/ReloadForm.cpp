@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "resources/Resources.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "resources/Resources.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"

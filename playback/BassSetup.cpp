@@ -1,7 +1,7 @@
 #include "playback/BassSetup.h"
 
-#include "app/FileOps.h"
-#include "app/Globals.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
 #include "platform/MessageBox.h"
 #include "playback/AudioLibrary.h"
 #include "playback/FileIo.h"

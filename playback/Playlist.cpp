@@ -1,8 +1,8 @@
 #include "playback/Playlist.h"
 
-#include "app/FileOps.h"
-#include "app/Globals.h"
-#include "app/TextFile.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "core/TextFile.h"
 
 QStringList& streams()
 {

@@ -1,6 +1,6 @@
 #include "settings/LanguageChooser.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 Form4::Form4(QWidget* parent) : QDialog(parent)
 {

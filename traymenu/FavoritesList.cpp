@@ -1,7 +1,7 @@
 #include "traymenu/FavoritesList.h"
 
-#include "app/ListLine.h"
-#include "app/TextFile.h"
+#include "core/ListLine.h"
+#include "core/TextFile.h"
 #include "platform/MenuArray.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "traymenu/Form1.h"
 
-#include "app/FileOps.h"
-#include "app/Globals.h"
-#include "app/SiteConfig.h"
-#include "app/TextFile.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "core/SiteConfig.h"
+#include "core/TextFile.h"
 #include "directory/ReloadForm.h"
 #include "platform/MenuArray.h"
 #include "platform/TrayIcon.h"
@@ -12,7 +12,7 @@
 #include "traymenu/EditFavs.h"
 #include "traymenu/PlayStation.h"
 #include "traymenu/SpecialsList.h"
-#include "traymenu/TodayStamp.h"
+#include "core/TodayStamp.h"
 
 #include <QCursor>
 #include <QDir>

@@ -11,11 +11,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 #include "directory/DirectoryClient.h"
 #include "directory/DirectorySearch.h"
 #include "directory/GenreReload.h"
-#include "directory/GenreTable.h"
+#include "core/GenreTable.h"
 
 class QAction;
 class QMenu;

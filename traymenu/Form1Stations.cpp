@@ -1,7 +1,7 @@
 // The click routine of the station submenus, favorites and specials.
 #include "traymenu/Form1.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/MenuArray.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"

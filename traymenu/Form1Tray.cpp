@@ -1,9 +1,9 @@
 // The tray icon of the main form: its two looks and the mouse dispatch.
 #include "traymenu/Form1.h"
 
-#include "app/FileOps.h"
-#include "app/Globals.h"
-#include "app/Trace.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "core/Trace.h"
 #include "platform/MessageBox.h"
 #include "platform/TrayIcon.h"
 #include "resources/Resources.h"

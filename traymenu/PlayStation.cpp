@@ -1,8 +1,8 @@
 #include "traymenu/PlayStation.h"
 
-#include "about/ShellOpen.h"
-#include "app/Globals.h"
-#include "app/TextFile.h"
+#include "platform/ShellOpen.h"
+#include "core/Globals.h"
+#include "core/TextFile.h"
 #include "platform/HttpDownload.h"
 #include "platform/MessageBox.h"
 #include "playback/Playlist.h"

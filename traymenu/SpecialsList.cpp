@@ -1,6 +1,6 @@
 #include "traymenu/SpecialsList.h"
 
-#include "app/ListLine.h"
+#include "core/ListLine.h"
 #include "platform/MenuArray.h"
 
 SpecialsList::SpecialsList(MenuArray& menu) : menu_(menu)

@@ -7,7 +7,7 @@
 // figure minus the moment of the start gives the time exactly, without
 // polling delays. The display is whatever QT_QPA_PLATFORM and DISPLAY say
 // (offscreen when unset; bench/app/startup-xvfb runs it with a tray host).
-#include "directory/GenreTable.h"
+#include "core/GenreTable.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -9,11 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "app/Globals.h"
-#include "app/TextFile.h"
+#include "core/Globals.h"
+#include "core/TextFile.h"
 #include "directory/DirectoryClient.h"
 #include "directory/GenreReload.h"
-#include "directory/GenreTable.h"
+#include "core/GenreTable.h"
 #include "directory/PageScanner.h"
 #include "platform/MenuArray.h"
 #include "tests/directory/DirectoryPages.h"

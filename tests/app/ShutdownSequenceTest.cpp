@@ -1,8 +1,8 @@
 // The shutdown sequence with recorded steps: order, the settings file, and
 // one notice however many writes fail.
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "app/ShutdownSequence.h"
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 #include "platform/MessageBox.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The start routine's pieces that need no process: the language's splash
 // line, the "-nos" switch, the folders and the path helpers.
-#include "app/FileOps.h"
-#include "app/Globals.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
 #include "app/StartRoutine.h"
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 #include "platform/UserFolders.h"
 #include "settings/LanguageFile.h"
 

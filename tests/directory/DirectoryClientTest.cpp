@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTimer>
 
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 #include "tests/directory/DirectoryFixtures.h"
 
 using namespace directory_test;

@@ -10,11 +10,11 @@
 #include <array>
 #include <memory>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "directory/DirectoryClient.h"
 #include "directory/DirectorySearch.h"
 #include "directory/GenreReload.h"
-#include "directory/GenreTable.h"
+#include "core/GenreTable.h"
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
 #include "tests/directory/DirectoryPages.h"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 #include "directory/SearchForm.h"
 #include "skin/PictureButton.h"
 #include "tests/directory/DirectoryFixtures.h"

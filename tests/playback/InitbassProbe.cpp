@@ -5,7 +5,7 @@
 // a start-up that goes on appends "continued|..." with the resulting state,
 // then opens the stream address when given, as the player does, and logs
 // "opened" or the player's error box.
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/MessageBox.h"
 #include "playback/AudioLibrary.h"
 #include "playback/BassSetup.h"

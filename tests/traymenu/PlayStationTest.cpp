@@ -2,7 +2,7 @@
 // the hand-over to the chosen player.
 #include "tests/traymenu/TrayMenuFixture.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/MenuArray.h"
 #include "tests/traymenu/ShellRecorder.h"
 #include "traymenu/PlayStation.h"

@@ -2,7 +2,7 @@
 // desktop hand-over in the test binary and only record what was asked.
 #include "tests/traymenu/ShellRecorder.h"
 
-#include "about/ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 ShellCalls& shellCalls()
 {

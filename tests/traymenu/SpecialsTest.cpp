@@ -1,10 +1,10 @@
 // Own entries: special.dat, the expiry rule and the shutdown rewrite.
 #include "tests/traymenu/TrayMenuFixture.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/MenuArray.h"
 #include "traymenu/SpecialsList.h"
-#include "traymenu/TodayStamp.h"
+#include "core/TodayStamp.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The tray icon: record rules, looks and the mouse dispatch.
 #include "tests/traymenu/TrayMenuFixture.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/TrayIcon.h"
 #include "resources/Resources.h"
 

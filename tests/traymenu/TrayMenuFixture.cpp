@@ -1,7 +1,7 @@
 #include "tests/traymenu/TrayMenuFixture.h"
 
-#include "app/Globals.h"
-#include "app/SiteConfig.h"
+#include "core/Globals.h"
+#include "core/SiteConfig.h"
 #include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
 #include "platform/TrayIcon.h"

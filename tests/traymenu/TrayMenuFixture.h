@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "traymenu/Form1.h"
 

@@ -1,7 +1,7 @@
 // Reading rules of both passes of settings.cfg and the writer, byte for byte.
-#include "app/Globals.h"
-#include "app/SettingsFile.h"
-#include "app/TextFile.h"
+#include "core/Globals.h"
+#include "core/SettingsFile.h"
+#include "core/TextFile.h"
 
 #include <QTemporaryDir>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "about/ShellOpen.h"
+#include "platform/ShellOpen.h"
 
 #include <QCursor>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
-#include "app/SiteConfig.h"
+#include "core/SiteConfig.h"
 
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 
 SiteConfig& siteConfig()
 {

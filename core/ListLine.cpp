@@ -1,6 +1,6 @@
-#include "app/ListLine.h"
+#include "core/ListLine.h"
 
-#include "app/TextFile.h"
+#include "core/TextFile.h"
 
 #include <QFile>
 

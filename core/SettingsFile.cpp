@@ -1,7 +1,7 @@
-#include "app/SettingsFile.h"
+#include "core/SettingsFile.h"
 
-#include "app/Globals.h"
-#include "app/TextFile.h"
+#include "core/Globals.h"
+#include "core/TextFile.h"
 
 #include <cmath>
 

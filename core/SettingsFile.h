@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 // What the main pass reads and the writer writes, besides the three early
 // keys: the settings globals and the state of the controls the keys feed.
