@@ -55,7 +55,7 @@ void ShutdownSequence::run(ShutdownCause cause)
     if (!message.isEmpty()) {
         const QString title = QString::fromLatin1(kMessageTitle);
         if (cause == ShutdownCause::Quit)
-            showMessage(message, title, MessageIcon::Exclamation);
+            showFinalMessage(message, title, MessageIcon::Exclamation);
         else
             tellWithoutWaiting(message, title);
     }

@@ -1,5 +1,7 @@
 #include "app/StartRoutine.h"
 
+#include "app/DesktopServices.h"
+
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "core/SettingsFile.h"
@@ -8,6 +10,9 @@
 #include "app/Splash.h"
 #include "core/TextFile.h"
 #include "core/Trace.h"
+#include "core/PostToUi.h"
+#include "core/UiWait.h"
+#include "platform/MessageBox.h"
 #include "platform/UserFolders.h"
 #include "settings/LanguageChooser.h"
 #include "settings/LanguageFile.h"
@@ -131,8 +136,10 @@ void StartRoutine::loadMainForm()
     if (loadStarted_ || ending_)
         return;
     loadStarted_ = true;
-    form_ = std::make_unique<Form1>();
-    form_->closeSplash = [this] { closeSplash(); };
+    services_ = std::make_unique<DesktopServices>(siteConfig().timeoutSeconds);
+    form_ = std::make_unique<Form1>(services_->forForm());
+    connect(form_.get(), &Form1::loadStepsDone, this, &StartRoutine::closeSplash);
+    connect(&services_->tray, &TrayIcon::mouseMessage, form_.get(), &Form1::trayCallback);
     shutdown_ = std::make_unique<ShutdownSequence>(ShutdownSteps::of(*form_));
     connect(form_.get(), &Form1::unloadRequested, this, [this] { unload(ShutdownCause::Quit); });
     form_->load();
@@ -145,6 +152,12 @@ void StartRoutine::unload(ShutdownCause cause)
     if (ending_)
         return;
     ending_ = true;
+    // Nothing may keep the end waiting: no queued work from other threads
+    // runs any more, a thread waiting for an answer goes on, and open boxes
+    // close (their nested loops end, so the process can).
+    closeUiQueue();
+    releaseUiWaits();
+    closeAllMessageBoxes();
     closeSplash();
     if (shutdown_)
         shutdown_->run(cause);

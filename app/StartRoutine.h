@@ -13,6 +13,7 @@
 
 class Form1;
 class Splash;
+struct DesktopServices;
 class SignalWatcher;
 
 class StartRoutine : public QObject {
@@ -53,6 +54,7 @@ private:
     void closeSplash();
 
     QStringList arguments_;
+    std::unique_ptr<DesktopServices> services_;
     std::unique_ptr<Form1> form_;
     std::unique_ptr<ShutdownSequence> shutdown_;
     QPointer<Splash> splash_;

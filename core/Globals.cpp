@@ -14,6 +14,11 @@ QString versionText(int revision)
     return QStringLiteral("%1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(revision);
 }
 
+QString userAgent()
+{
+    return QString::fromLatin1(kProductName) + u'/' + versionText();
+}
+
 bool readNumber(const QString& text, double* value)
 {
     const QString trimmed = text.trimmed();

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "core/Constants.h"
+
 // The settings globals that the main pass of settings.cfg feeds, each named
 // after its key. The globals hold them for the run; the settings file's
 // reader and writer work on a copy beside the menu state (MainSettings).
@@ -37,17 +39,6 @@ struct Globals : SettingsGlobals {
 
 // The one instance of the globals.
 Globals& globals();
-
-// Program version 1.1.5.
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 1;
-inline constexpr int kVersionRevision = 5;
-inline constexpr const char* kProductName = "Tunelark";
-// Title of message boxes that name no title of their own.
-inline constexpr const char* kMessageTitle = "vek";
-
-// "1.1.5" from the version parts.
-QString versionText(int revision = kVersionRevision);
 
 // True when text reads as a number the way the settings reader accepts it
 // (optional sign, digits, decimal point, exponent), with its value in *value.

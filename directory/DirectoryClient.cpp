@@ -5,20 +5,19 @@
 #include <QUrl>
 #include <utility>
 
+#include "core/Constants.h"
+#include "core/GenreTable.h"
 #include "core/Globals.h"
 #include "core/ListLine.h"
+#include "core/MenuModel.h"
 #include "core/TextFile.h"
-#include "core/GenreTable.h"
+#include "core/Texts.h"
 #include "directory/PageScanner.h"
-#include "platform/MenuArray.h"
-#include "platform/MessageBox.h"
 
 namespace {
-const QString kLoadingCaption = QStringLiteral("Loading Data");
-const QString kSearchKey = QStringLiteral("search");
+// The search genre's key is its command tag too.
+const QString& kSearchKey = kSearchTag;
 const QString kSearchKind = QStringLiteral("suche");
-const QString kReloadTag = QStringLiteral("reload");
-const QString kSeparator = QStringLiteral("-");
 
 QString queryValue(const QString& text)
 {
@@ -26,8 +25,8 @@ QString queryValue(const QString& text)
 }
 } // namespace
 
-DirectoryClient::DirectoryClient(Host& host, QString baseAddress, int timeoutSeconds)
-    : host_(host), baseAddress_(std::move(baseAddress)), download_(timeoutSeconds)
+DirectoryClient::DirectoryClient(Host& host, Downloader& download, const Texts& texts, QString baseAddress)
+    : host_(host), download_(download), texts_(texts), baseAddress_(std::move(baseAddress))
 {
 }
 
@@ -46,7 +45,7 @@ QString DirectoryClient::buildQueryUrl(const QString& base, const QString& key, 
            + QStringLiteral("&numresult=") + maxentry;
 }
 
-void DirectoryClient::queryDirectory(const QString& key, MenuArray& menu, int batchMode, bool bySearch)
+void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int batchMode, bool bySearch)
 {
     parsePos = 1;
     const int bandwidth = host_.bandwidthIndex();
@@ -57,8 +56,10 @@ void DirectoryClient::queryDirectory(const QString& key, MenuArray& menu, int ba
     pageText = result.body;
     if (result.state != 0)
         inetstate = result.state;
-    if (result.timedOut || inetstate == HttpDownload::kStateFailed) {
-        showMessage(msgNotOnline, QString::fromLatin1(kMessageTitle), MessageIcon::None);
+    if (result.aborted)
+        return; // the shutdown cut it short: nobody waits for a message
+    if (result.timedOut || inetstate == Downloader::kStateFailed) {
+        host_.report(texts_[TextId::NotOnline]);
         return;
     }
     menueinlesen(menu, batchMode, key);
@@ -69,7 +70,7 @@ QString DirectoryClient::cacheFilePath(int genre) const
     return globals().dataFolder() + u'/' + host_.genreCacheKey(genre) + QStringLiteral(".dat");
 }
 
-void DirectoryClient::menueinlesen(MenuArray& menu, int batchMode, const QString& key)
+void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString& key)
 {
     QDir().mkpath(globals().dataFolder());
     host_.setFormCaption(kLoadingCaption);
@@ -85,8 +86,9 @@ void DirectoryClient::menueinlesen(MenuArray& menu, int batchMode, const QString
         QStringList lines;
         lines.reserve(static_cast<qsizetype>(scan.stations.size()));
         for (const ScannedStation& scanned : scan.stations) {
-            Station station{decodeText(scanned.title), baseAddress_ + decodeText(scanned.link)};
-            lines.append(joinListLine(station.title, station.tag));
+            const QString title = decodeText(scanned.title);
+            Station station{shortenCaption(title, globals().maxchar), title, baseAddress_ + decodeText(scanned.link)};
+            lines.append(joinListLine(station.title, station.address));
             stations.push_back(std::move(station));
         }
         fillStationMenu(menu, stations, key == kSearchKey);
@@ -99,7 +101,7 @@ void DirectoryClient::menueinlesen(MenuArray& menu, int batchMode, const QString
     host_.setFormCaption(QString::fromLatin1(kProductName));
 }
 
-void DirectoryClient::ladeoffline(MenuArray& menu, const QString& path, const QString& kind)
+void DirectoryClient::ladeoffline(MenuModel& menu, const QString& path, const QString& kind)
 {
     menu.clearToFirst();
     itemCount = -1;
@@ -110,28 +112,29 @@ void DirectoryClient::ladeoffline(MenuArray& menu, const QString& path, const QS
     std::vector<Station> stations;
     Station station;
     for (const QString& line : *lines) {
-        if (splitTwoFieldLine(line, &station.title, &station.tag))
+        if (splitTwoFieldLine(line, &station.title, &station.address)) {
+            station.caption = shortenCaption(station.title, globals().maxchar);
             stations.push_back(station);
+        }
     }
     fillStationMenu(menu, stations, kind == kSearchKind);
 }
 
-void DirectoryClient::fillStationMenu(MenuArray& menu, const std::vector<Station>& stations, bool searchGenre)
+void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, bool searchGenre)
 {
     menu.clearToFirst();
     menu.setChecked(0, false);
     itemCount = -1;
     for (const Station& station : stations) {
-        const QString caption = shortenCaption(station.title, globals().maxchar);
         if (++itemCount == 0) {
-            menu.setCaption(0, caption);
-            menu.setTag(0, station.tag);
+            menu.setCaption(0, station.caption);
+            menu.setTag(0, station.address);
             menu.setVisible(0, true);
         } else {
-            menu.append(caption, station.tag);
+            menu.append(station.caption, station.address);
         }
     }
-    const QString commandCaption = searchGenre ? txtNewSearch : txtReload;
+    const QString commandCaption = texts_[searchGenre ? TextId::NewSearch : TextId::Reload];
     const QString commandTag = searchGenre ? kSearchKey : kReloadTag;
     if (stations.empty()) {
         // Nothing usable: the command item alone.
@@ -140,11 +143,11 @@ void DirectoryClient::fillStationMenu(MenuArray& menu, const std::vector<Station
         menu.setVisible(0, true);
         return;
     }
-    menu.append(kSeparator, kSeparator);
+    menu.append(kSeparatorCaption, kSeparatorCaption);
     menu.append(commandCaption, commandTag);
 }
 
-void DirectoryClient::restoreCheckMark(MenuArray& menu) const
+void DirectoryClient::restoreCheckMark(MenuModel& menu) const
 {
     for (int i = 0; i < menu.count(); ++i) {
         if (menu.tag(i) == lastCheckedTag)

@@ -10,9 +10,11 @@
 #include <QString>
 #include <vector>
 
-#include "platform/HttpDownload.h"
+#include "core/Station.h"
+#include "platform/Downloader.h"
 
-class MenuArray;
+class MenuModel;
+class Texts;
 
 class DirectoryClient {
 public:
@@ -24,9 +26,11 @@ public:
         virtual QString maxentry() const = 0;            // stations asked per genre, sent unchanged
         virtual QString genreCacheKey(int genre) const = 0; // Tag of the genre head mgenre(genre)
         virtual void setFormCaption(const QString& caption) = 0; // "Loading Data" / "Tunelark"
+        virtual void report(const QString& message) = 0;         // a failure the user must know of
     };
 
-    DirectoryClient(Host& host, QString baseAddress, int timeoutSeconds);
+    // texts: the menus' and messages' texts (txtReload, txtNewSearch, msgNotOnline).
+    DirectoryClient(Host& host, Downloader& download, const Texts& texts, QString baseAddress);
 
     // Query state shared with the click routine and the reload run.
     QString queryUrl;
@@ -39,14 +43,9 @@ public:
     QString lastCheckedTag;    // a reload puts the check mark back on this Tag
     QString searchTerm;        // "-" after a cancelled search
 
-    // Text variables (replaced by the language).
-    QString msgNotOnline = QStringLiteral("Not Online or Site unreachable");
-    QString txtReload = QStringLiteral("Reload");
-    QString txtNewSearch = QStringLiteral("New Search");
-
-    void queryDirectory(const QString& key, MenuArray& menu, int batchMode, bool bySearch);
-    void menueinlesen(MenuArray& menu, int batchMode, const QString& key);
-    void ladeoffline(MenuArray& menu, const QString& path, const QString& kind);
+    void queryDirectory(const QString& key, MenuModel& menu, int batchMode, bool bySearch);
+    void menueinlesen(MenuModel& menu, int batchMode, const QString& key);
+    void ladeoffline(MenuModel& menu, const QString& path, const QString& kind);
 
     // The query address for a key (pure: no state is changed).
     static QString buildQueryUrl(const QString& base, const QString& key, bool bySearch,
@@ -56,18 +55,14 @@ public:
     QString cacheFilePath(int genre) const;
 
     const QString& baseAddress() const { return baseAddress_; }
-    HttpDownload& download() { return download_; }
 
 private:
-    struct Station {
-        QString title; // full title, as the cache file keeps it
-        QString tag;   // playlist address
-    };
     // Stations, separator, command item; the command item alone when there is no station.
-    void fillStationMenu(MenuArray& menu, const std::vector<Station>& stations, bool searchGenre);
-    void restoreCheckMark(MenuArray& menu) const;
+    void fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, bool searchGenre);
+    void restoreCheckMark(MenuModel& menu) const;
 
     Host& host_;
+    Downloader& download_;
+    const Texts& texts_;
     QString baseAddress_;
-    HttpDownload download_;
 };

@@ -3,7 +3,7 @@
 #include "directory/DirectoryClient.h"
 #include "core/GenreTable.h"
 #include "directory/SearchForm.h"
-#include "platform/MenuArray.h"
+#include "core/MenuModel.h"
 
 DirectorySearch::DirectorySearch(Host& host, DirectoryClient& client) : host_(host), client_(client) {}
 
@@ -18,7 +18,7 @@ SearchForm& DirectorySearch::form()
 
 void DirectorySearch::searchMenuClicked(int index)
 {
-    MenuArray& menu = host_.stationMenu(kSearchGenre);
+    MenuModel& menu = host_.stationMenu(kSearchGenre);
     if (menu.tag(index) == QStringLiteral("search"))
         client_.searchTerm = form().askForTerm();
     if (client_.searchTerm != SearchForm::kCancelledTerm)

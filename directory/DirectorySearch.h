@@ -7,7 +7,7 @@
 #include <memory>
 
 class DirectoryClient;
-class MenuArray;
+class MenuModel;
 class SearchForm;
 
 class DirectorySearch {
@@ -16,9 +16,9 @@ public:
     class Host {
     public:
         virtual ~Host() = default;
-        virtual void subgenroutine(MenuArray& menu, int index) = 0; // the shared click routine
+        virtual void subgenroutine(MenuModel& menu, int index) = 0; // the shared click routine
         virtual void setNormalIcon() = 0;
-        virtual MenuArray& stationMenu(int genre) = 0;              // subgenre<genre+1>
+        virtual MenuModel& stationMenu(int genre) = 0;              // subgenre<genre+1>
     };
 
     DirectorySearch(Host& host, DirectoryClient& client);

@@ -1,5 +1,8 @@
 #include "directory/GenreReload.h"
 
+#include "core/Constants.h"
+#include "core/Texts.h"
+
 #include "core/Globals.h"
 #include "directory/DirectoryClient.h"
 #include "core/GenreTable.h"
@@ -9,7 +12,10 @@ namespace {
 constexpr int kLastReloadedGenre = kSearchGenre - 1; // the search genre is never part of a run
 } // namespace
 
-GenreReload::GenreReload(Host& host, DirectoryClient& client) : host_(host), client_(client) {}
+GenreReload::GenreReload(Host& host, DirectoryClient& client, const Texts& texts)
+    : host_(host), client_(client), texts_(texts)
+{
+}
 
 void GenreReload::setProgressWindow(ProgressWindow* window)
 {
@@ -41,7 +47,7 @@ void GenreReload::reloadall()
     if (client_.inetstate == HttpDownload::kStateFailed)
         client_.inetstate = 0;
     host_.setWorkingIcon();
-    host_.setFormCaption(QStringLiteral("Loading Data"));
+    host_.setFormCaption(kLoadingCaption);
     if (showsWindow())
         window_->showWindow();
 
@@ -57,14 +63,14 @@ void GenreReload::reloadall()
     running_ = false;
 }
 
-void GenreReload::reloadfunc(int i, MenuArray& menu)
+void GenreReload::reloadfunc(int i, MenuModel& menu)
 {
     if (reloadAborted == 1)
         return;
     if (!host_.isGenreVisible(i))
         return;
     if (window_)
-        window_->setProgressLine(QString(msgLoadingFor).replace(QStringLiteral("%t"), host_.genreCaption(i)));
+        window_->setProgressLine(texts_[TextId::LoadingFor].replace(QStringLiteral("%t"), host_.genreCaption(i)));
     client_.currentGenre = i;
     const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
     client_.queryDirectory(key, menu, 1, false);
@@ -76,5 +82,5 @@ void GenreReload::cancel()
 {
     reloadAborted = 1;
     if (window_)
-        window_->showAborted(msgReloadAborted);
+        window_->showAborted(texts_[TextId::ReloadAborted]);
 }

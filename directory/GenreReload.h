@@ -8,7 +8,8 @@
 #include <QString>
 
 class DirectoryClient;
-class MenuArray;
+class MenuModel;
+class Texts;
 
 class GenreReload {
 public:
@@ -21,7 +22,7 @@ public:
         virtual void setFormCaption(const QString& caption) = 0; // same as DirectoryClient::Host's
         virtual bool isGenreVisible(int genre) const = 0;         // genre head mgenre(genre) visible?
         virtual QString genreCaption(int genre) const = 0;        // caption of mgenre(genre)
-        virtual MenuArray& stationMenu(int genre) = 0;            // subgenre<genre+1>
+        virtual MenuModel& stationMenu(int genre) = 0;            // subgenre<genre+1>
     };
 
     // The progress window as the run sees it (ReloadForm is the real one).
@@ -35,7 +36,8 @@ public:
         virtual void showAborted(const QString& status) = 0; // Cancel disabled, status line set
     };
 
-    GenreReload(Host& host, DirectoryClient& client);
+    // texts: msgLoadingFor and msgReloadAborted.
+    GenreReload(Host& host, DirectoryClient& client, const Texts& texts);
 
     // ReloadForm registers itself here when it is loaded; without a window the
     // run shows nothing and cannot be cancelled.
@@ -46,7 +48,7 @@ public:
     // The run over genres 0-18.
     void reloadall();
     // Reload genre i into its station submenu as part of a run.
-    void reloadfunc(int i, MenuArray& menu);
+    void reloadfunc(int i, MenuModel& menu);
     // The Cancel button of the progress window.
     void cancel();
 
@@ -54,15 +56,12 @@ public:
 
     int reloadAborted = 0; // 1 after Cancel, until the next run starts
 
-    // Text variables (replaced by the language).
-    QString msgLoadingFor = QStringLiteral("Loading Data for %t");
-    QString msgReloadAborted = QStringLiteral("Reload Aborted - Please Wait!");
-
 private:
     bool showsWindow() const;
 
     Host& host_;
     DirectoryClient& client_;
+    const Texts& texts_;
     ProgressWindow* window_ = nullptr;
     bool running_ = false;
 };

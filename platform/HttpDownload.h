@@ -6,26 +6,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Downloader.h"
+
 class QNetworkAccessManager;
 
-struct DownloadResult {
-    QByteArray body;
-    bool timedOut = false; // reported by the download control as error 35761
-    int state = 0;         // last state reported; kStateFailed when the transfer failed
-};
-
-class HttpDownload {
+class HttpDownload : public Downloader {
 public:
-    static constexpr int kTimeoutError = 35761;
-    static constexpr int kStateFailed = 11;
-    static constexpr int kStateCompleted = 12;
-
     explicit HttpDownload(int timeoutSeconds = 20);
-    ~HttpDownload();
+    ~HttpDownload() override;
 
     // Fetches the whole body. Only http and https addresses are fetched; any
     // other address fails at once with state kStateFailed.
-    DownloadResult download(const QString& url);
+    DownloadResult download(const QString& url) override;
 
     void setTimeoutSeconds(int seconds) { timeoutSeconds_ = seconds; }
 

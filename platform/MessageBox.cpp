@@ -3,9 +3,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
-#include <QMetaObject>
 #include <QMutex>
+#include <QPointer>
 #include <QThread>
+
+#include <atomic>
+#include <vector>
+
+#include "core/PostToUi.h"
 
 namespace {
 QMutex sinkMutex;
@@ -40,10 +45,35 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-void showOnThisThread(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
+std::atomic<bool> boxesClosed{false};
+// The boxes open now, innermost last (user-interface thread only).
+std::vector<QPointer<QMessageBox>> openBoxes;
+
+void showBox(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
 {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, owner);
+    openBoxes.emplace_back(&box);
     box.exec();
+    std::erase_if(openBoxes, [&box](const QPointer<QMessageBox>& open) { return !open || open == &box; });
+}
+
+void showOnThisThread(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
+{
+    if (!boxesClosed)
+        showBox(text, title, icon, owner);
+}
+
+// Sink, then log; true when one of them took the message.
+bool divert(const QString& text, const QString& title, MessageIcon icon)
+{
+    {
+        QMutexLocker lock(&sinkMutex);
+        if (currentSink()) {
+            currentSink()(text, title, icon);
+            return true;
+        }
+    }
+    return logToFile(text, title);
 }
 } // namespace
 
@@ -53,16 +83,15 @@ void setMessageSink(MessageSink sink)
     currentSink() = std::move(sink);
 }
 
+void showFinalMessage(const QString& text, const QString& title, MessageIcon icon)
+{
+    if (!divert(text, title, icon) && QCoreApplication::instance())
+        showBox(text, title, icon, nullptr);
+}
+
 void showMessage(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
 {
-    {
-        QMutexLocker lock(&sinkMutex);
-        if (currentSink()) {
-            currentSink()(text, title, icon);
-            return;
-        }
-    }
-    if (logToFile(text, title))
+    if (divert(text, title, icon))
         return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app)
@@ -71,6 +100,15 @@ void showMessage(const QString& text, const QString& title, MessageIcon icon, QW
         showOnThisThread(text, title, icon, owner);
         return;
     }
-    QMetaObject::invokeMethod(app, [=] { showOnThisThread(text, title, icon, owner); },
-                              Qt::BlockingQueuedConnection);
+    // Never wait here: the user-interface thread may be waiting for this thread.
+    postToUi([text, title, icon, guard = QPointer<QWidget>(owner)] { showOnThisThread(text, title, icon, guard); });
+}
+
+void closeAllMessageBoxes()
+{
+    boxesClosed = true;
+    for (const QPointer<QMessageBox>& open : openBoxes) {
+        if (QMessageBox* box = open.data())
+            box->done(QMessageBox::Ok);
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/DesktopShell.h"
+
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -75,4 +77,14 @@ QStringList splitCommandLine(const QString& commandLine)
     if (inWord)
         words.append(word);
     return words;
+}
+
+void SystemShell::open(const QString& target)
+{
+    shellOpen(owner_, target);
+}
+
+void SystemShell::runCommand(const QString& commandLine)
+{
+    shellRunCommand(owner_, commandLine);
 }

@@ -1,5 +1,8 @@
 #include "platform/TrayIcon.h"
 
+#include <QCursor>
+#include <QMenu>
+
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
 TrayIcon::~TrayIcon()
@@ -63,4 +66,9 @@ void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
     const int id = messageIdFor(reason);
     if (id != 0)
         emit mouseMessage(id);
+}
+
+void TrayIcon::popUp(QMenu* menu)
+{
+    menu->exec(QCursor::pos());
 }

@@ -9,7 +9,19 @@
 #include <QString>
 #include <QSystemTrayIcon>
 
-class TrayIcon : public QObject {
+class QMenu;
+
+// The tray as the main form uses it; tests hand in a recording one.
+class TrayService {
+public:
+    virtual ~TrayService() = default;
+    // The actions of trayIcon: 0 add, 1 delete, 2 modify; any other only fills the record.
+    virtual void apply(int action, const QIcon& icon, const QString& tooltip) = 0;
+    // Pops menu up at the pointer and returns when it closes.
+    virtual void popUp(QMenu* menu) = 0;
+};
+
+class TrayIcon : public QObject, public TrayService {
     Q_OBJECT
 public:
     static constexpr int kIconId = 1;
@@ -29,7 +41,8 @@ public:
 
     // Fills the record with icon and tooltip and performs action; any other
     // action only fills the record. Results of the desktop are ignored.
-    void apply(int action, const QIcon& icon, const QString& tooltip);
+    void apply(int action, const QIcon& icon, const QString& tooltip) override;
+    void popUp(QMenu* menu) override;
 
     bool isAdded() const { return added_; }
     int id() const { return kIconId; }

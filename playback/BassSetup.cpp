@@ -4,11 +4,12 @@
 #include "core/Globals.h"
 #include "platform/MessageBox.h"
 #include "playback/AudioLibrary.h"
+#include "playback/AudioService.h"
 #include "playback/FileIo.h"
 #include "playback/PlayerState.h"
 #include "playback/Playlist.h"
 
-#include <QDir>
+#include <QFile>
 #include <cstdlib>
 
 namespace {
@@ -54,8 +55,6 @@ void basserror(const QString& text)
 
 void initbass()
 {
-    QDir::setCurrent(globals().installationFolder);
-
     const QString enginePath = installationFile(kEngineFileName);
     if (!FileExists(enginePath))
         refuseEngine(QStringLiteral("BASS.DLL does not exists"), QStringLiteral("BASS.DLL"));
@@ -72,8 +71,10 @@ void initbass()
     engine.BASS_SetConfig(BASS_CONFIG_GVOL_STREAM_SCALE, 10000);
     engine.BASS_SetConfig(BASS_CONFIG_NET_PREBUF, 0);
 
-    if (FileExists(installationFile(kAacPluginFileName)))
-        engine.BASS_PluginLoad(kAacPluginFileName, 0);
+    // By its full path: the process's working folder is the user's, never changed.
+    const QString pluginPath = installationFile(kAacPluginFileName);
+    if (FileExists(pluginPath))
+        engine.BASS_PluginLoad(QFile::encodeName(pluginPath).constData(), 0);
     else
         showMessage(QStringLiteral("bass_aac.dll not found. AAC support disabled"), QStringLiteral("bass_aac.dll"),
                     MessageIcon::Stop);
@@ -83,4 +84,14 @@ void initbass()
 
     playerState().hthread = 0;
     playerState().lblName = QStringLiteral("stop");
+}
+
+void EngineAudio::setUp()
+{
+    initbass();
+}
+
+void EngineAudio::release()
+{
+    freeAudioLibrary();
 }

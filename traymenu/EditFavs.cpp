@@ -49,24 +49,24 @@ EditFavs::EditFavs(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Command3, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void EditFavs::fill(const std::vector<StationEntry>& entries)
+void EditFavs::fill(const std::vector<Station>& entries)
 {
     ListView1->clear();
-    for (const StationEntry& entry : entries) {
+    for (const Station& entry : entries) {
         auto* item = new QTreeWidgetItem(ListView1, {entry.caption});
-        item->setData(0, kTagRole, entry.tag);
+        item->setData(0, kTagRole, entry.address);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, Qt::Unchecked);
     }
     Command1->setEnabled(false);
 }
 
-std::vector<StationEntry> EditFavs::rows() const
+std::vector<Station> EditFavs::rows() const
 {
-    std::vector<StationEntry> entries;
+    std::vector<Station> entries;
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        entries.push_back({item->text(0), item->data(0, kTagRole).toString()});
+        entries.push_back({item->text(0), item->text(0), item->data(0, kTagRole).toString()});
     }
     return entries;
 }

@@ -18,8 +18,8 @@ public:
     explicit EditFavs(QWidget* parent = nullptr);
 
     // Empties the list, fills it with entries and disables "Remove".
-    void fill(const std::vector<StationEntry>& entries);
-    std::vector<StationEntry> rows() const;
+    void fill(const std::vector<Station>& entries);
+    std::vector<Station> rows() const;
 
     QTreeWidget* ListView1 = nullptr;
     QPushButton* Command1 = nullptr; // Remove
@@ -28,7 +28,7 @@ public:
 
 signals:
     // "OK": the rows, in list order, are the new favorites.
-    void accepted(const std::vector<StationEntry>& rows);
+    void accepted(const std::vector<Station>& rows);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -2,11 +2,11 @@
 
 #include "core/ListLine.h"
 #include "core/TextFile.h"
-#include "platform/MenuArray.h"
+#include "core/MenuModel.h"
 
 #include <QFile>
 
-void ladefavs(MenuArray& menu, const QString& path)
+void ladefavs(MenuModel& menu, const QString& path)
 {
     QString name;
     QString address;
@@ -16,27 +16,28 @@ void ladefavs(MenuArray& menu, const QString& path)
     }
 }
 
-std::vector<StationEntry> favoriteEntries(const MenuArray& menu)
+std::vector<Station> favoriteEntries(const MenuModel& menu)
 {
-    std::vector<StationEntry> entries;
+    // Favorites are shown with their whole names.
+    std::vector<Station> entries;
     for (int i = kFirstFavorite; i < menu.count(); ++i)
-        entries.push_back({menu.caption(i), menu.tag(i)});
+        entries.push_back({menu.caption(i), menu.caption(i), menu.tag(i)});
     return entries;
 }
 
-void replaceFavorites(MenuArray& menu, const std::vector<StationEntry>& entries)
+void replaceFavorites(MenuModel& menu, const std::vector<Station>& entries)
 {
     menu.truncate(kFirstFavorite);
-    for (const StationEntry& entry : entries)
-        menu.append(entry.caption, entry.tag);
+    for (const Station& entry : entries)
+        menu.append(entry.caption, entry.address);
 }
 
-bool writeListFile(const QString& path, const std::vector<StationEntry>& entries)
+bool writeListFile(const QString& path, const std::vector<Station>& entries)
 {
     if (entries.empty())
         return !QFile::exists(path) || QFile::remove(path);
     QStringList lines;
-    for (const StationEntry& entry : entries)
-        lines.append(joinListLine(entry.caption, entry.tag));
+    for (const Station& entry : entries)
+        lines.append(joinListLine(entry.title, entry.address));
     return writeTextLines(path, lines);
 }

@@ -7,26 +7,22 @@
 #include <QStringList>
 #include <vector>
 
-class MenuArray;
+#include "core/Station.h"
+
+class MenuModel;
 
 inline constexpr int kFirstFavorite = 3;
 
-struct StationEntry {
-    QString caption;
-    QString tag;
-    bool operator==(const StationEntry&) const = default;
-};
-
 // Appends the favorites of the file after the menu's last element. A line
 // counts when it has exactly two non-empty parts; captions are not shortened.
-void ladefavs(MenuArray& menu, const QString& path);
+void ladefavs(MenuModel& menu, const QString& path);
 
 // The favorites of the menu, elements 3 and up.
-std::vector<StationEntry> favoriteEntries(const MenuArray& menu);
+std::vector<Station> favoriteEntries(const MenuModel& menu);
 
 // Replaces the favorites of the menu by entries.
-void replaceFavorites(MenuArray& menu, const std::vector<StationEntry>& entries);
+void replaceFavorites(MenuModel& menu, const std::vector<Station>& entries);
 
-// Writes the entries to path, or deletes path when there are none.
+// Writes the entries (full title and address) to path, or deletes path when there are none.
 // False when the file could not be written or deleted; it then stays as it was.
-bool writeListFile(const QString& path, const std::vector<StationEntry>& entries);
+bool writeListFile(const QString& path, const std::vector<Station>& entries);

@@ -4,53 +4,32 @@
 #include "core/Globals.h"
 #include "core/SiteConfig.h"
 #include "core/TextFile.h"
-#include "directory/ReloadForm.h"
-#include "platform/MenuArray.h"
-#include "platform/TrayIcon.h"
-#include "playback/AudioLibrary.h"
-#include "playback/BassSetup.h"
-#include "traymenu/EditFavs.h"
-#include "traymenu/PlayStation.h"
-#include "traymenu/SpecialsList.h"
 #include "core/TodayStamp.h"
+#include "core/MenuModel.h"
+#include "directory/ReloadForm.h"
+#include "traymenu/EditFavs.h"
+#include "traymenu/SpecialsList.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QMenu>
 
 #include <algorithm>
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kProductName));
-    directory_ = std::make_unique<DirectoryClient>(*this, siteConfig().directory, siteConfig().timeoutSeconds);
-    genreReload_ = std::make_unique<GenreReload>(*this, *directory_);
+    directory_ = std::make_unique<DirectoryClient>(*this, services_.download, texts_, siteConfig().directory);
+    genreReload_ = std::make_unique<GenreReload>(*this, *directory_, texts_);
     directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_);
-    trayIcon_ = new TrayIcon(this);
-    connect(trayIcon_, &TrayIcon::mouseMessage, this, &Form1::trayCallback);
 
     buildMenus();
-    specials_ = std::make_unique<SpecialsList>(*subspecial);
+    specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
     connectMenus();
-
-    stationStarter = [this](const QString& url) { playstation(*this, url); };
-    popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
-    audioSetUp = initbass;
-    audioRelease = freeAudioLibrary;
 }
 
 Form1::~Form1()
 {
-    // The arrays delete their actions, so they go before the menus holding them.
-    for (MenuArray*& menu : subgenre) {
-        delete menu;
-        menu = nullptr;
-    }
-    for (MenuArray** menu : {&mgenre, &subbit, &subfavs, &subspecial, &substream}) {
-        delete *menu;
-        *menu = nullptr;
-    }
     delete editfavs_;
     if (reloadform_)
         genreReload_->setProgressWindow(nullptr);
@@ -60,14 +39,14 @@ void Form1::load()
 {
     Globals& g = globals();
     g.volume = 10000;
-    specialsExpired = false;
-    todayStamp = ::todayStamp();
-    specialDate = QStringLiteral("0");
+    specialsExpired_ = false;
+    todayStamp_ = dateStamp(services_.clock.today());
+    specialDate_ = QStringLiteral("0");
     g.player = 0;
     g.playerpath.clear();
     bandwidthClicked(0);
     g.reloadonstartup = 0;
-    txtStream = QStringLiteral("Stream");
+    texts_.set(TextId::Stream, Texts::builtIn(TextId::Stream));
     g.maxchar = 50;
     actualSelection_ = ActualSelection{};
 
@@ -77,20 +56,17 @@ void Form1::load()
     directory_->parsePos = 1;
     loadNormalLookAtStart();
     for (int i = 0; i < kGenreCount; ++i)
-        mgenre->setTag(i, QLatin1String(genreKeys[size_t(i)]));
+        menus.mgenre->setTag(i, QLatin1String(genreKeys[size_t(i)]));
     if (!editfavs_) {
         editfavs_ = new EditFavs;
         connect(editfavs_, &EditFavs::accepted, this,
-                [this](const std::vector<StationEntry>& rows) { replaceFavorites(*subfavs, rows); });
+                [this](const std::vector<Station>& rows) { replaceFavorites(*menus.subfavs, rows); });
     }
-    if (applyLanguage)
-        applyLanguage();
+    emit languageStepReached();
     loadListFiles();
     addTrayIcon();
-    if (audioSetUp)
-        audioSetUp();
-    if (closeSplash)
-        closeSplash();
+    services_.audio.setUp();
+    emit loadStepsDone();
     if (g.reloadonstartup == 1)
         genreReload_->startReloadAll();
 }
@@ -105,12 +81,12 @@ void Form1::loadListFiles()
     for (int i = 0; i < kGenreCount; ++i) {
         const QString path = dataFile(genreCacheKey(i) + QStringLiteral(".dat"));
         if (!path.isEmpty())
-            directory_->ladeoffline(*subgenre[size_t(i)], path,
+            directory_->ladeoffline(*menus.subgenre[size_t(i)], path,
                                     i == kSearchGenre ? QStringLiteral("suche") : QString());
     }
     const QString favorites = dataFile(QStringLiteral("favs.dat"));
     if (!favorites.isEmpty())
-        ladefavs(*subfavs, favorites);
+        ladefavs(*menus.subfavs, favorites);
     specialreloaded();
 }
 
@@ -132,45 +108,44 @@ void Form1::readSettings()
     applyMainSettings(readTextLines(globals().userFolder + QStringLiteral("/settings.cfg")), settings);
 
     for (int i = 0; i < kGenreCount; ++i)
-        mgenre->setVisible(i, settings.genreVisible[size_t(i)]);
+        menus.mgenre->setVisible(i, settings.genreVisible[size_t(i)]);
     for (int i = 0; i < kBandwidthCount; ++i)
-        subbit->setChecked(i, settings.bitrateChecked[size_t(i)]);
-    Text2 = settings.maxentry;
+        menus.subbit->setChecked(i, settings.bitrateChecked[size_t(i)]);
+    text2_ = settings.maxentry;
     static_cast<SettingsGlobals&>(globals()) = settings;
-    playerwinLeft = settings.playerwinLeft;
-    playerwinTop = settings.playerwinTop;
+    playerwinLeft_ = settings.playerwinLeft;
+    playerwinTop_ = settings.playerwinTop;
 }
 
 MainSettings Form1::settingsForWriting() const
 {
     MainSettings settings;
     for (int i = 0; i < kGenreCount; ++i)
-        settings.genreVisible[size_t(i)] = mgenre->isVisible(i);
+        settings.genreVisible[size_t(i)] = menus.mgenre->isVisible(i);
     for (int i = 0; i < kBandwidthCount; ++i)
-        settings.bitrateChecked[size_t(i)] = subbit->isChecked(i);
-    settings.maxentry = Text2;
+        settings.bitrateChecked[size_t(i)] = menus.subbit->isChecked(i);
+    settings.maxentry = text2_;
     static_cast<SettingsGlobals&>(settings) = globals();
-    settings.playerwinLeft = playerwinLeft;
-    settings.playerwinTop = playerwinTop;
+    settings.playerwinLeft = playerwinLeft_;
+    settings.playerwinTop = playerwinTop_;
     return settings;
 }
 
 void Form1::freeAudio()
 {
-    if (audioRelease)
-        audioRelease();
+    services_.audio.release();
 }
 
 bool Form1::writeFavorites()
 {
     if (!listFilesRead_)
         return true; // an empty menu would delete the file
-    return writeListFile(globals().dataFolder() + QStringLiteral("/favs.dat"), favoriteEntries(*subfavs));
+    return writeListFile(globals().dataFolder() + QStringLiteral("/favs.dat"), favoriteEntries(*menus.subfavs));
 }
 
 bool Form1::writeSpecials()
 {
-    if (!specialsExpired)
+    if (!specialsExpired_)
         return true;
     return writeListFile(globals().dataFolder() + QStringLiteral("/special.dat"), specials_->entries());
 }
@@ -186,21 +161,16 @@ void Form1::unloadWindows()
 int Form1::bandwidthIndex() const
 {
     int index = 0;
-    for (int i = 0; i < subbit->count(); ++i) {
-        if (subbit->isChecked(i))
+    for (int i = 0; i < menus.subbit->count(); ++i) {
+        if (menus.subbit->isChecked(i))
             index = i;
     }
     return index;
 }
 
-QString Form1::maxentry() const
-{
-    return Text2;
-}
-
 QString Form1::genreCacheKey(int genre) const
 {
-    return mgenre->tag(genre);
+    return menus.mgenre->tag(genre);
 }
 
 void Form1::setFormCaption(const QString& caption)
@@ -208,17 +178,22 @@ void Form1::setFormCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
+void Form1::report(const QString& message)
+{
+    services_.messages.show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
+}
+
 bool Form1::isGenreVisible(int genre) const
 {
-    return mgenre->isVisible(genre);
+    return menus.mgenre->isVisible(genre);
 }
 
 QString Form1::genreCaption(int genre) const
 {
-    return mgenre->caption(genre);
+    return menus.mgenre->caption(genre);
 }
 
-MenuArray& Form1::stationMenu(int genre)
+MenuModel& Form1::stationMenu(int genre)
 {
-    return *subgenre[size_t(std::clamp(genre, 0, kGenreCount - 1))];
+    return *menus.subgenre[size_t(std::clamp(genre, 0, kGenreCount - 1))];
 }

@@ -1,26 +1,24 @@
 #pragma once
-// The main form: never shown. It owns the whole pop-up menu tree that the
-// tray icon opens, the directory client and the per-run state of the station
-// clicked last, and runs the load sequence at start.
+// The main form: never shown. It is where the parts meet: it owns the whole
+// pop-up menu tree that the tray icon opens, the directory client and the
+// per-run state of the station clicked last, and runs the load sequence at
+// start. Everything it needs from the desktop it gets as one Form1Services
+// struct at construction.
 
 #include <QIcon>
 #include <QString>
 #include <QWidget>
-#include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
 #include "core/SettingsFile.h"
+#include "core/Texts.h"
 #include "directory/DirectoryClient.h"
 #include "directory/DirectorySearch.h"
 #include "directory/GenreReload.h"
-#include "core/GenreTable.h"
+#include "traymenu/Form1Services.h"
+#include "traymenu/MenuTree.h"
 
-class QAction;
-class QMenu;
-class MenuArray;
-class TrayIcon;
 class EditFavs;
 class SpecialsList;
 class ReloadForm;
@@ -38,11 +36,14 @@ class Form1 : public QWidget,
               public DirectorySearch::Host {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(Form1Services services, QWidget* parent = nullptr);
     ~Form1() override;
 
+    // The menu tree, built by the constructor.
+    MenuTree menus;
+
     // The load handler: defaults, settings, menus from the cache and list
-    // files, tray icon, audio set-up, splash closed, optional reload of all.
+    // files, tray icon, audio set-up, optional reload of all.
     void load();
 
     // Settings: readSettings applies the user folder's settings.cfg; the
@@ -66,13 +67,16 @@ public:
     // enabled state stays (stopping the player).
     void setBuiltInNormalIcon();
     void trayCallback(int messageId);
+    const QIcon& trayPicture() const { return picture1_; }
 
     // The shared click routine of every station submenu.
-    void subgenroutine(MenuArray& menu, int index) override;
+    void subgenroutine(MenuModel& menu, int index) override;
     void clearStationChecks();
+    // Starts a station from its playlist address.
+    void playstation(const QString& url);
 
     // Favorites and specials.
-    void ladefavs(MenuArray& menu, const QString& path);
+    void ladefavs(MenuModel& menu, const QString& path);
     // Rebuilds the specials submenu; the hand-off shows full titles (shortenCaptions false).
     void ladespecial(const QString& path, bool shortenCaptions = true);
     void specialreloaded();
@@ -81,92 +85,47 @@ public:
     void favoritesClicked(int index);
     void specialsClicked(int index);
     SpecialsList& specials() { return *specials_; }
+    bool specialsExpired() const { return specialsExpired_; }
+    const QString& todayStamp() const { return todayStamp_; }
+
+    // Texts of the menus and messages; the translation replaces them.
+    const Texts& texts() const { return texts_; }
+    const Form1Services& services() const { return services_; }
 
     DirectoryClient& directory() { return *directory_; }
     GenreReload& genreReload() { return *genreReload_; }
     DirectorySearch& directorySearch() { return *directorySearch_; }
     const ActualSelection& actualSelection() const { return actualSelection_; }
-    TrayIcon& trayIcon() { return *trayIcon_; }
     EditFavs& editfavs() { return *editfavs_; }
     ReloadForm* reloadform() { return reloadform_.get(); }
 
+    // The hidden field Text2: stations asked per genre.
+    const QString& maxentryText() const { return text2_; }
+
     // DirectoryClient::Host
     int bandwidthIndex() const override;
-    QString maxentry() const override;
+    QString maxentry() const override { return text2_; }
     QString genreCacheKey(int genre) const override;
     void setFormCaption(const QString& caption) override;
+    void report(const QString& message) override;
 
     // GenreReload::Host and DirectorySearch::Host
     bool isGenreVisible(int genre) const override;
     QString genreCaption(int genre) const override;
-    MenuArray& stationMenu(int genre) override;
-
-    // Menu tree (owned by this form).
-    QMenu* mainmenu = nullptr;
-    QMenu* genremenu = nullptr;
-    QMenu* mnuplayer = nullptr;
-    MenuArray* mgenre = nullptr;                 // 20 genre heads
-    std::array<MenuArray*, kGenreCount> subgenre{}; // subgenre[i] is the station submenu subgenre<i+1>
-    MenuArray* subbit = nullptr;                 // 6 bandwidth classes
-    MenuArray* subfavs = nullptr;
-    MenuArray* subspecial = nullptr;
-    MenuArray* substream = nullptr;
-    QAction* specialtrenner = nullptr;
-    QAction* mgenrespecial = nullptr;
-    QAction* mgenreall = nullptr;
-    QAction* mnuquit = nullptr;
-    QAction* trenn4favs = nullptr;
-    QAction* mgenrefavs = nullptr;
-    QAction* mgenretrenner = nullptr;
-    QAction* mnubitrate = nullptr;
-    QAction* subplayerplay = nullptr;
-    QAction* subplayerstop = nullptr;
-    QAction* mnurecordstream = nullptr;
-    QAction* mnuplayervolume = nullptr;
-    QAction* mnuplayerwindow = nullptr;
-    QAction* subplayerstream = nullptr;
-    QAction* mnusetup = nullptr;
-    QAction* mnuabout = nullptr;
-
-    QString Text2 = QStringLiteral("20"); // maxentry
-
-    // Per-run state.
-    QString todayStamp;
-    bool specialsExpired = false;
-    QString specialDate;
-    // Player window edges in twips, read from and written back to the settings.
-    std::optional<double> playerwinLeft;
-    std::optional<double> playerwinTop;
-
-    // Text variables (replaced by the language); the directory's own live in directory().
-    QString txtStream = QStringLiteral("Stream");
-    QString msgDeleteEntry = QStringLiteral("Delete this Entry?");
-    QString txtPlayStart;
-
-    // The current tray look (the picture box of the icon).
-    QIcon Picture1;
-
-    // Set by the start routine: closes the splash window at the end of load.
-    std::function<void()> closeSplash;
-    // Audio engine set-up during load (initbass) and its release at shutdown.
-    std::function<void()> audioSetUp;
-    std::function<void()> audioRelease;
-    // Starts a station from its playlist address; the playlist download and
-    // player dispatch unless replaced.
-    std::function<void(const QString& url)> stationStarter;
-    // Pops a menu up at the pointer and returns when it closes.
-    std::function<void(QMenu* menu)> popupMenu;
-    // Applies the configured language during load, before the list files are read.
-    std::function<void()> applyLanguage;
+    MenuModel& stationMenu(int genre) override;
 
 signals:
     // "Quit" and every other way the form is unloaded: the shutdown sequence runs.
     void unloadRequested();
+    // During load, after the settings and before the list files are read:
+    // the configured language is applied then.
+    void languageStepReached();
+    // At the end of the load's own steps, before the optional reload of all:
+    // the splash window closes.
+    void loadStepsDone();
 
 private:
     void buildMenus();
-    void buildGenreMenu();
-    void buildPlayerMenu();
     void connectMenus();
     void bandwidthClicked(int index);
     void loadNormalLookAtStart();
@@ -177,14 +136,24 @@ private:
     // The data file in the user folder, else the installation folder's; empty when neither exists.
     QString dataFile(const QString& name) const;
 
+    Form1Services services_;
+    Texts texts_;
     std::unique_ptr<DirectoryClient> directory_;
     std::unique_ptr<GenreReload> genreReload_;
     std::unique_ptr<DirectorySearch> directorySearch_;
     std::unique_ptr<SpecialsList> specials_;
     std::unique_ptr<ReloadForm> reloadform_;
-    TrayIcon* trayIcon_ = nullptr;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
+    QString text2_ = QStringLiteral("20"); // maxentry
+    QIcon picture1_;                       // the current tray look
+    // Per-run state.
+    QString todayStamp_;
+    bool specialsExpired_ = false;
+    QString specialDate_;
+    // Player window edges in twips, read from and written back to the settings.
+    std::optional<double> playerwinLeft_;
+    std::optional<double> playerwinTop_;
     bool popupOpen_ = false;
     bool listFilesRead_ = false; // until then the files on disk are the only copy
 };

@@ -2,7 +2,9 @@
 // program starts with.
 #include "traymenu/Form1.h"
 
-#include "platform/MenuArray.h"
+#include "core/Constants.h"
+#include "core/MenuModel.h"
+#include "platform/MenuView.h"
 #include "traymenu/FavoritesList.h"
 
 #include <QAction>
@@ -18,7 +20,7 @@ QAction* namedSeparator(QMenu* menu, const char* name)
 
 QAction* namedAction(QMenu* menu, const char* name, const char* caption)
 {
-    QAction* action = menu->addAction(MenuArray::displayText(QLatin1String(caption)));
+    QAction* action = menu->addAction(MenuView::displayText(QLatin1String(caption)));
     action->setObjectName(QLatin1String(name));
     return action;
 }
@@ -27,131 +29,166 @@ QMenu* namedSubmenu(QMenu* parent, const char* name, const char* caption)
 {
     auto* submenu = new QMenu(parent);
     submenu->setObjectName(QLatin1String(name));
-    submenu->setTitle(MenuArray::displayText(QLatin1String(caption)));
+    submenu->setTitle(MenuView::displayText(QLatin1String(caption)));
     parent->addMenu(submenu);
     submenu->menuAction()->setObjectName(QLatin1String(name));
     return submenu;
 }
+// A model owned by the form, shown in menu before `before`; tail items stay
+// in view however long the list grows.
+MenuModel* shownModel(MenuTree& tree, QObject* owner, const char* name, QMenu* menu, QAction* before = nullptr,
+                      int tail = 0)
+{
+    auto* model = new MenuModel(owner);
+    model->setObjectName(QLatin1String(name));
+    tree.views[model] = new MenuView(*model, menu, before, tail, menu);
+    return model;
+}
+
+// A station submenu ends with a separator and its command item.
+constexpr int kStationMenuTail = 2;
 } // namespace
+
+MenuView* MenuTree::view(const MenuModel* model) const
+{
+    const auto found = views.find(model);
+    return found == views.end() ? nullptr : found->second;
+}
+
+QAction* MenuTree::action(const MenuModel* model, int index) const
+{
+    MenuView* shown = view(model);
+    return shown ? shown->action(index) : nullptr;
+}
+
+QMenu* MenuTree::menu(const MenuModel* model) const
+{
+    MenuView* shown = view(model);
+    return shown ? shown->menu() : nullptr;
+}
+
+static void buildGenreMenu(MenuTree& m, QObject& owner, const Texts& texts);
+static void buildPlayerMenu(MenuTree& m, QObject& owner);
 
 void Form1::buildMenus()
 {
+    MenuTree& m = menus;
+    QMenu*& mainmenu = m.mainmenu;
     mainmenu = new QMenu(this);
     mainmenu->setObjectName(QStringLiteral("mainmenu"));
     mainmenu->setTitle(QStringLiteral("Menu"));
     mainmenu->menuAction()->setVisible(false);
 
-    genremenu = namedSubmenu(mainmenu, "genremenu", "Genres");
-    buildGenreMenu();
+    m.genremenu = namedSubmenu(mainmenu, "genremenu", "Genres");
+    buildGenreMenu(m, *this, texts_);
 
     QMenu* bitrateMenu = namedSubmenu(mainmenu, "mnubitrate", "Bandwidth");
-    mnubitrate = bitrateMenu->menuAction();
-    subbit = new MenuArray(bitrateMenu, nullptr, this);
-    subbit->setObjectName(QStringLiteral("subbit"));
+    m.mnubitrate = bitrateMenu->menuAction();
+    m.subbit = shownModel(m, this, "subbit", bitrateMenu);
     for (int i = 0; i < kBandwidthCount; ++i) {
         if (i > 0)
-            subbit->append(QString());
-        subbit->setCaption(i, QLatin1String(bandwidthCaptions[size_t(i)]));
+            m.subbit->append(QString());
+        m.subbit->setCaption(i, QLatin1String(bandwidthCaptions[size_t(i)]));
     }
 
     namedSeparator(mainmenu, "ptrenn");
-    mnuplayer = namedSubmenu(mainmenu, "mnuplayer", "Player");
-    buildPlayerMenu();
+    m.mnuplayer = namedSubmenu(mainmenu, "mnuplayer", "Player");
+    buildPlayerMenu(m, *this);
 
     namedSeparator(mainmenu, "trenn3");
-    mnusetup = namedAction(mainmenu, "mnusetup", "Settings");
+    m.mnusetup = namedAction(mainmenu, "mnusetup", "Settings");
     namedSeparator(mainmenu, "trenn1");
-    mnuabout = namedAction(mainmenu, "mnuabout", "About");
+    m.mnuabout = namedAction(mainmenu, "mnuabout", "About");
     namedSeparator(mainmenu, "trenxx");
-    mnuquit = namedAction(mainmenu, "mnuquit", "Quit");
+    m.mnuquit = namedAction(mainmenu, "mnuquit", "Quit");
 }
 
-void Form1::buildGenreMenu()
+static void buildGenreMenu(MenuTree& m, QObject& owner, const Texts& texts)
 {
-    specialtrenner = namedSeparator(genremenu, "specialtrenner");
-    specialtrenner->setVisible(false);
+    QMenu* genremenu = m.genremenu;
+    m.specialtrenner = namedSeparator(genremenu, "specialtrenner");
+    m.specialtrenner->setVisible(false);
     QMenu* specialMenu = namedSubmenu(genremenu, "mgenrespecial", "Own");
-    mgenrespecial = specialMenu->menuAction();
-    mgenrespecial->setVisible(false);
-    mgenrespecial->setEnabled(false);
-    subspecial = new MenuArray(specialMenu, nullptr, this);
-    subspecial->setObjectName(QStringLiteral("subspecial"));
+    m.mgenrespecial = specialMenu->menuAction();
+    m.mgenrespecial->setVisible(false);
+    m.mgenrespecial->setEnabled(false);
+    m.subspecial = shownModel(m, &owner, "subspecial", specialMenu);
 
-    trenn4favs = namedSeparator(genremenu, "trenn4favs");
+    m.trenn4favs = namedSeparator(genremenu, "trenn4favs");
     QMenu* favsMenu = namedSubmenu(genremenu, "mgenrefavs", "Favorites");
-    mgenrefavs = favsMenu->menuAction();
-    subfavs = new MenuArray(favsMenu, nullptr, this);
-    subfavs->setObjectName(QStringLiteral("subfavs"));
-    subfavs->setCaption(0, QStringLiteral("Add Actual Selection"));
-    subfavs->append(QStringLiteral("Organize Favorites"));
-    subfavs->append(QStringLiteral("-"));
+    m.mgenrefavs = favsMenu->menuAction();
+    m.subfavs = shownModel(m, &owner, "subfavs", favsMenu);
+    m.subfavs->setCaption(0, QStringLiteral("Add Actual Selection"));
+    m.subfavs->append(QStringLiteral("Organize Favorites"));
+    m.subfavs->append(kSeparatorCaption);
 
-    mgenretrenner = namedSeparator(genremenu, "mgenretrenner");
-    mgenreall = namedAction(genremenu, "mgenreall", "Reload all");
+    m.mgenretrenner = namedSeparator(genremenu, "mgenretrenner");
+    m.mgenreall = namedAction(genremenu, "mgenreall", "Reload all");
 
     // The heads go above the specials separator.
-    mgenre = new MenuArray(genremenu, specialtrenner, this);
-    mgenre->setObjectName(QStringLiteral("mgenre"));
+    m.mgenre = shownModel(m, &owner, "mgenre", genremenu, m.specialtrenner);
+    MenuView* heads = m.view(m.mgenre);
     for (int i = 0; i < kGenreCount; ++i) {
         if (i > 0)
-            mgenre->append(QString());
-        mgenre->setCaption(i, QLatin1String(genreCaptions[size_t(i)]));
-        mgenre->setTag(i, QLatin1String(genreKeys[size_t(i)]));
+            m.mgenre->append(QString());
+        m.mgenre->setCaption(i, QLatin1String(genreCaptions[size_t(i)]));
+        m.mgenre->setTag(i, QLatin1String(genreKeys[size_t(i)]));
         auto* stations = new QMenu(genremenu);
         stations->setObjectName(QStringLiteral("subgenre%1").arg(i + 1));
-        subgenre[size_t(i)] = new MenuArray(stations, nullptr, this);
-        subgenre[size_t(i)]->setObjectName(stations->objectName());
-        mgenre->setSubmenu(i, stations);
+        m.subgenre[size_t(i)] = shownModel(m, &owner, "", stations, nullptr, kStationMenuTail);
+        m.subgenre[size_t(i)]->setObjectName(stations->objectName());
+        heads->setSubmenu(i, stations);
     }
     for (int i = 0; i < kGenreCount; ++i) {
         const bool search = i == kSearchGenre;
-        subgenre[size_t(i)]->setCaption(0, search ? directory_->txtNewSearch : directory_->txtReload);
-        subgenre[size_t(i)]->setTag(0, search ? QStringLiteral("search") : QStringLiteral("reload"));
+        m.subgenre[size_t(i)]->setCaption(0, texts[search ? TextId::NewSearch : TextId::Reload]);
+        m.subgenre[size_t(i)]->setTag(0, search ? kSearchTag : kReloadTag);
     }
 }
 
-void Form1::buildPlayerMenu()
+static void buildPlayerMenu(MenuTree& m, QObject& owner)
 {
-    subplayerplay = namedAction(mnuplayer, "subplayerplay", "Play");
-    subplayerstop = namedAction(mnuplayer, "subplayerstop", "Stop");
-    mnurecordstream = namedAction(mnuplayer, "mnurecordstream", "Record");
-    mnurecordstream->setVisible(false);
+    QMenu* mnuplayer = m.mnuplayer;
+    m.subplayerplay = namedAction(mnuplayer, "subplayerplay", "Play");
+    m.subplayerstop = namedAction(mnuplayer, "subplayerstop", "Stop");
+    m.mnurecordstream = namedAction(mnuplayer, "mnurecordstream", "Record");
+    m.mnurecordstream->setVisible(false);
     namedSeparator(mnuplayer, "playertrenner");
-    mnuplayervolume = namedAction(mnuplayer, "mnuplayervolume", "Volume");
+    m.mnuplayervolume = namedAction(mnuplayer, "mnuplayervolume", "Volume");
     namedSeparator(mnuplayer, "ptrenner2");
-    mnuplayerwindow = namedAction(mnuplayer, "mnuplayerwindow", "Open Window");
+    m.mnuplayerwindow = namedAction(mnuplayer, "mnuplayerwindow", "Open Window");
     QMenu* streamMenu = namedSubmenu(mnuplayer, "subplayerstream", "Select Stream");
-    subplayerstream = streamMenu->menuAction();
-    subplayerstream->setVisible(false);
-    substream = new MenuArray(streamMenu, nullptr, this);
-    substream->setObjectName(QStringLiteral("substream"));
-    substream->setCaption(0, QStringLiteral("stream 1"));
+    m.subplayerstream = streamMenu->menuAction();
+    m.subplayerstream->setVisible(false);
+    m.substream = shownModel(m, &owner, "substream", streamMenu);
+    m.substream->setCaption(0, QStringLiteral("stream 1"));
 }
 
 void Form1::connectMenus()
 {
-    connect(mgenre, &MenuArray::opened, this, [this](int index) { directory_->currentGenre = index; });
+    MenuTree& m = menus;
+    connect(m.mgenre, &MenuModel::opened, this, [this](int index) { directory_->currentGenre = index; });
     for (int i = 0; i < kGenreCount; ++i) {
-        MenuArray* menu = subgenre[size_t(i)];
+        MenuModel* menu = m.subgenre[size_t(i)];
         if (i == kSearchGenre) {
-            connect(menu, &MenuArray::clicked, this,
+            connect(menu, &MenuModel::clicked, this,
                     [this](int index) { directorySearch_->searchMenuClicked(index); });
         } else {
-            connect(menu, &MenuArray::clicked, this, [this, menu](int index) {
+            connect(menu, &MenuModel::clicked, this, [this, menu](int index) {
                 subgenroutine(*menu, index);
                 setNormalIcon();
             });
         }
     }
-    connect(subbit, &MenuArray::clicked, this, [this](int index) { bandwidthClicked(index); });
-    connect(subfavs, &MenuArray::clicked, this, [this](int index) { favoritesClicked(index); });
-    connect(subspecial, &MenuArray::clicked, this, [this](int index) { specialsClicked(index); });
-    connect(mgenreall, &QAction::triggered, this, [this] { genreReload_->startReloadAll(); });
-    connect(mnuquit, &QAction::triggered, this, &Form1::unloadRequested);
+    connect(m.subbit, &MenuModel::clicked, this, [this](int index) { bandwidthClicked(index); });
+    connect(m.subfavs, &MenuModel::clicked, this, [this](int index) { favoritesClicked(index); });
+    connect(m.subspecial, &MenuModel::clicked, this, [this](int index) { specialsClicked(index); });
+    connect(m.mgenreall, &QAction::triggered, this, [this] { genreReload_->startReloadAll(); });
+    connect(m.mnuquit, &QAction::triggered, this, &Form1::unloadRequested);
 }
 
 void Form1::bandwidthClicked(int index)
 {
-    subbit->clearChecks();
-    subbit->setChecked(index, true);
+    menus.subbit->clearChecks();
+    menus.subbit->setChecked(index, true);
 }

@@ -1,8 +1,9 @@
 // The click routine of the station submenus, favorites and specials.
 #include "traymenu/Form1.h"
 
+#include "core/Constants.h"
 #include "core/Globals.h"
-#include "platform/MenuArray.h"
+#include "core/MenuModel.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/SpecialsList.h"
@@ -12,16 +13,13 @@
 #include <algorithm>
 
 namespace {
-const QString kReloadTag = QStringLiteral("reload");
-const QString kSearchTag = QStringLiteral("search");
-
 bool isCommandTag(const QString& tag)
 {
     return tag == kReloadTag || tag == kSearchTag;
 }
 
 // The Tag of the checked item is remembered for the reload; all marks go.
-void takeCheckedTag(MenuArray& menu, QString& lastCheckedTag)
+void takeCheckedTag(MenuModel& menu, QString& lastCheckedTag)
 {
     for (int i = 0; i < menu.count(); ++i) {
         if (menu.isChecked(i))
@@ -31,14 +29,14 @@ void takeCheckedTag(MenuArray& menu, QString& lastCheckedTag)
 }
 } // namespace
 
-void Form1::subgenroutine(MenuArray& menu, int index)
+void Form1::subgenroutine(MenuModel& menu, int index)
 {
     if (!menu.isValidIndex(index))
         return;
     setWorkingIcon();
     const QString tag = menu.tag(index);
     actualSelection_ = ActualSelection{tag, menu.caption(index)};
-    setFormCaption(QStringLiteral("Loading Data"));
+    setFormCaption(kLoadingCaption);
 
     DirectoryClient& client = *directory_;
     const QString key = genreCacheKey(std::clamp(client.currentGenre, 0, kGenreCount - 1));
@@ -52,8 +50,7 @@ void Form1::subgenroutine(MenuArray& menu, int index)
         client.queryDirectory(key, menu, 0, false);
     } else {
         clearStationChecks();
-        if (stationStarter)
-            stationStarter(tag);
+        playstation(tag);
         menu.setChecked(index, true);
     }
 }
@@ -61,21 +58,21 @@ void Form1::subgenroutine(MenuArray& menu, int index)
 void Form1::clearStationChecks()
 {
     for (int i = 0; i < kGenreCount; ++i) {
-        if (mgenre->isVisible(i))
-            subgenre[size_t(i)]->clearChecks();
+        if (menus.mgenre->isVisible(i))
+            menus.subgenre[size_t(i)]->clearChecks();
     }
-    subfavs->clearChecks();
-    subspecial->clearChecks();
+    menus.subfavs->clearChecks();
+    menus.subspecial->clearChecks();
 }
 
-void Form1::ladefavs(MenuArray& menu, const QString& path)
+void Form1::ladefavs(MenuModel& menu, const QString& path)
 {
     ::ladefavs(menu, path);
 }
 
 void Form1::ladespecial(const QString& path, bool shortenCaptions)
 {
-    specials_->load(path, todayStamp, shortenCaptions ? globals().maxchar : 0, &specialsExpired);
+    specials_->load(path, todayStamp_, shortenCaptions ? globals().maxchar : 0, &specialsExpired_);
 }
 
 void Form1::specialreloaded()
@@ -88,9 +85,9 @@ void Form1::specialreloaded()
 
 void Form1::showSpecialsHead(bool shown)
 {
-    mgenrespecial->setEnabled(shown);
-    mgenrespecial->setVisible(shown);
-    specialtrenner->setVisible(shown);
+    menus.mgenrespecial->setEnabled(shown);
+    menus.mgenrespecial->setVisible(shown);
+    menus.specialtrenner->setVisible(shown);
 }
 
 void Form1::favoritesClicked(int index)
@@ -98,19 +95,19 @@ void Form1::favoritesClicked(int index)
     if (index == 0) {
         // A command item as a favorite would turn the favorites into a genre list.
         if (actualSelection_.isSet() && !isCommandTag(actualSelection_.tag))
-            subfavs->append(actualSelection_.caption, actualSelection_.tag);
+            menus.subfavs->append(actualSelection_.caption, actualSelection_.tag);
     } else if (index == 1) {
-        editfavs_->fill(favoriteEntries(*subfavs));
+        editfavs_->fill(favoriteEntries(*menus.subfavs));
         editfavs_->show();
         editfavs_->raise();
     } else if (index >= kFirstFavorite) {
-        subgenroutine(*subfavs, index);
+        subgenroutine(*menus.subfavs, index);
         setNormalIcon();
     }
 }
 
 void Form1::specialsClicked(int index)
 {
-    subgenroutine(*subspecial, index);
+    subgenroutine(*menus.subspecial, index);
     setNormalIcon();
 }

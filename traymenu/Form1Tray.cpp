@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/Trace.h"
 #include "platform/MessageBox.h"
+#include "core/Constants.h"
 #include "platform/TrayIcon.h"
 #include "resources/Resources.h"
 
@@ -14,8 +15,8 @@
 #include <QPixmap>
 
 namespace {
-constexpr int kNormalResource = 101;
-constexpr int kWorkingResource = 102;
+constexpr int kNormalResource = kNormalTrayIcon;
+constexpr int kWorkingResource = kWorkingTrayIcon;
 const QString kNormalFile = QStringLiteral("veknormal.ico");
 const QString kWorkingFile = QStringLiteral("vekwork.ico");
 
@@ -50,7 +51,7 @@ QIcon Form1::look(const QString& fileName, int resourceId) const
     case IconFile::Valid:
         return icon;
     case IconFile::Unreadable:
-        return Picture1; // the previous picture stays
+        return picture1_; // the previous picture stays
     default:
         return trayIconResource(resourceId);
     }
@@ -61,18 +62,17 @@ void Form1::loadNormalLookAtStart()
     QIcon icon;
     const IconFile file = readIconFile(iconPath(kNormalFile), &icon);
     if (file == IconFile::Valid) {
-        Picture1 = icon;
+        picture1_ = icon;
         return;
     }
     if (file == IconFile::NoPicture)
-        showMessage(QStringLiteral("The Icon File ist not Correct!\nUse Internal Icon"),
-                    QString::fromLatin1(kMessageTitle), MessageIcon::None, this);
-    Picture1 = trayIconResource(kNormalResource);
+        report(QStringLiteral("The Icon File ist not Correct!\nUse Internal Icon"));
+    picture1_ = trayIconResource(kNormalResource);
 }
 
 void Form1::applyTray(int action)
 {
-    trayIcon_->apply(action, Picture1, windowTitle());
+    services_.tray.apply(action, picture1_, windowTitle());
 }
 
 void Form1::addTrayIcon()
@@ -84,21 +84,21 @@ void Form1::addTrayIcon()
 
 void Form1::setWorkingIcon()
 {
-    Picture1 = look(kWorkingFile, kWorkingResource);
+    picture1_ = look(kWorkingFile, kWorkingResource);
     applyTray(TrayIcon::Modify);
     setEnabled(false);
 }
 
 void Form1::setNormalIcon()
 {
-    Picture1 = look(kNormalFile, kNormalResource);
+    picture1_ = look(kNormalFile, kNormalResource);
     applyTray(TrayIcon::Modify);
     setEnabled(true);
 }
 
 void Form1::setBuiltInNormalIcon()
 {
-    Picture1 = trayIconResource(kNormalResource);
+    picture1_ = trayIconResource(kNormalResource);
     applyTray(TrayIcon::Modify);
 }
 
@@ -111,11 +111,11 @@ QMenu* Form1::menuForButton(int choice) const
 {
     switch (choice) {
     case 0:
-        return mainmenu;
+        return menus.mainmenu;
     case 1:
-        return genremenu;
+        return menus.genremenu;
     case 2:
-        return mnuplayer;
+        return menus.mnuplayer;
     default:
         return nullptr;
     }
@@ -123,8 +123,8 @@ QMenu* Form1::menuForButton(int choice) const
 
 void Form1::trayCallback(int messageId)
 {
-    genremenu->menuAction()->setVisible(true);
-    mnuplayer->menuAction()->setVisible(true);
+    menus.genremenu->menuAction()->setVisible(true);
+    menus.mnuplayer->menuAction()->setVisible(true);
     // While a download or reload runs (its nested event loop is still
     // going), no menu opens: a second one must not start inside it.
     if (!isEnabled())
@@ -138,9 +138,9 @@ void Form1::trayCallback(int messageId)
         return;
     QMenu* menu = menuForButton(choice);
     // A click on the icon while a menu is open must not open it inside itself.
-    if (!menu || !popupMenu || popupOpen_)
+    if (!menu || popupOpen_)
         return;
     popupOpen_ = true;
-    popupMenu(menu);
+    services_.tray.popUp(menu);
     popupOpen_ = false;
 }

@@ -1,10 +1,8 @@
 #include "traymenu/PlayStation.h"
 
-#include "platform/ShellOpen.h"
+#include "core/Constants.h"
 #include "core/Globals.h"
 #include "core/TextFile.h"
-#include "platform/HttpDownload.h"
-#include "platform/MessageBox.h"
 #include "playback/Playlist.h"
 #include "traymenu/Form1.h"
 
@@ -12,36 +10,32 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kLoadingCaption = QStringLiteral("Loading Data");
-
 void removeTemporaryPlaylists()
 {
     for (const char* ext : kTemporaryPlaylistExtensions)
         QFile::remove(temporaryPlaylistPath(QString::fromLatin1(ext)));
 }
 
-void message(const QString& text, Form1& form)
-{
-    showMessage(text, QString::fromLatin1(kMessageTitle), MessageIcon::None, &form);
-}
-
-// The download and the file; false when the user was told of a failure.
+// The download and the file; false when the user was told of a failure
+// (or the shutdown cut the download short).
 bool fetchPlaylist(Form1& form, const QString& url, QString* path)
 {
     if (url.isEmpty()) {
-        message(QStringLiteral("Can't Connect. Error in Datafile"), form);
+        form.report(QStringLiteral("Can't Connect. Error in Datafile"));
         return false;
     }
     const QString ext = playlistExtension(url);
     DirectoryClient& directory = form.directory();
-    const DownloadResult result = directory.download().download(url);
+    const DownloadResult result = form.services().download.download(url);
     directory.inetstate = result.state;
+    if (result.aborted)
+        return false;
     if (result.timedOut) {
-        message(QStringLiteral("Timeout Error"), form);
+        form.report(QStringLiteral("Timeout Error"));
         return false;
     }
-    if (result.state == HttpDownload::kStateFailed) {
-        message(directory.msgNotOnline, form);
+    if (result.state == Downloader::kStateFailed) {
+        form.report(form.texts()[TextId::NotOnline]);
         return false;
     }
     removeTemporaryPlaylists();
@@ -49,14 +43,14 @@ bool fetchPlaylist(Form1& form, const QString& url, QString* path)
     return writeFileAtomically(*path, playlistFileBytes(result.body));
 }
 
-void dispatch(Form1& form, const QString& path)
+void dispatch(DesktopShell& shell, const QString& path)
 {
     switch (globals().player) {
     case 0:
-        shellOpen(&form, path);
+        shell.open(path);
         break;
     case 1:
-        shellRunCommand(&form, playerCommand(globals().playerpath, path));
+        shell.runCommand(playerCommand(globals().playerpath, path));
         break;
     default:
         break;
@@ -93,11 +87,11 @@ QString playerCommand(const QString& playerpath, const QString& playlistPath)
     return command;
 }
 
-void playstation(Form1& form, const QString& url)
+void Form1::playstation(const QString& url)
 {
-    form.setFormCaption(kLoadingCaption);
+    setFormCaption(kLoadingCaption);
     QString path;
-    if (fetchPlaylist(form, url, &path))
-        dispatch(form, path);
-    form.setFormCaption(QString::fromLatin1(kProductName));
+    if (fetchPlaylist(*this, url, &path))
+        dispatch(services_.shell, path);
+    setFormCaption(QString::fromLatin1(kProductName));
 }

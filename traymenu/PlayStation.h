@@ -6,11 +6,6 @@
 #include <QByteArray>
 #include <QString>
 
-class Form1;
-
-// Downloads url into tmpdata.<ext> and dispatches it; messages on failure.
-void playstation(Form1& form, const QString& url);
-
 // The extension of the temporary playlist: the text after the last "." of
 // url in lower case when it is a plain short alphanumeric extension, else
 // "pls", so that an address can never choose where the file goes.

@@ -1,9 +1,9 @@
 #include "traymenu/SpecialsList.h"
 
 #include "core/ListLine.h"
-#include "platform/MenuArray.h"
+#include "core/MenuModel.h"
 
-SpecialsList::SpecialsList(MenuArray& menu) : menu_(menu)
+SpecialsList::SpecialsList(MenuModel& menu) : menu_(menu)
 {
     menu_.setCaption(0, kEmptyCaption);
 }
@@ -22,15 +22,14 @@ void SpecialsList::load(const QString& path, const QString& today, int maxchar, 
                 *expired = true;
             continue;
         }
-        const StationEntry entry{parts[0], parts[1]};
-        const QString caption = shortenCaption(entry.caption, maxchar);
+        const Station entry{shortenCaption(parts[0], maxchar), parts[0], parts[1]};
         if (entries_.empty()) {
-            menu_.setCaption(0, caption);
-            menu_.setTag(0, entry.tag);
+            menu_.setCaption(0, entry.caption);
+            menu_.setTag(0, entry.address);
             menu_.setEnabled(0, true);
             menu_.setVisible(0, true);
         } else {
-            menu_.append(caption, entry.tag);
+            menu_.append(entry.caption, entry.address);
         }
         entries_.push_back(entry);
     }

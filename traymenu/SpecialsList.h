@@ -9,7 +9,7 @@
 
 #include "traymenu/FavoritesList.h"
 
-class MenuArray;
+class MenuModel;
 
 class SpecialsList {
 public:
@@ -17,7 +17,7 @@ public:
     // placeholder when a reading shows no entry.
     static inline const QString kEmptyCaption = QStringLiteral("leer");
 
-    explicit SpecialsList(MenuArray& menu);
+    explicit SpecialsList(MenuModel& menu);
 
     // Rebuilds the submenu from the file at path (ladespecial), captions
     // shortened to maxchar (below 4: full titles). Sets *expired when an
@@ -25,12 +25,12 @@ public:
     void load(const QString& path, const QString& today, int maxchar, bool* expired);
 
     // Shown entries with their full titles; the placeholder is none.
-    const std::vector<StationEntry>& entries() const { return entries_; }
+    const std::vector<Station>& entries() const { return entries_; }
     bool showsPlaceholder() const { return entries_.empty(); }
 
 private:
     void showPlaceholder();
 
-    MenuArray& menu_;
-    std::vector<StationEntry> entries_;
+    MenuModel& menu_;
+    std::vector<Station> entries_;
 };

@@ -15,7 +15,10 @@
 #include "directory/GenreReload.h"
 #include "core/GenreTable.h"
 #include "directory/PageScanner.h"
-#include "platform/MenuArray.h"
+#include "core/MenuModel.h"
+#include "core/Texts.h"
+#include "platform/HttpDownload.h"
+#include "platform/MenuView.h"
 #include "tests/directory/DirectoryPages.h"
 
 namespace {
@@ -24,26 +27,32 @@ constexpr int kReloadStations = 100;
 
 class BenchMainForm : public DirectoryClient::Host, public GenreReload::Host {
 public:
-    explicit BenchMainForm(const QString& base) : client(*this, base, 20)
+    explicit BenchMainForm(const QString& base) : client(*this, download, texts, base)
     {
-        for (auto& menu : menus)
-            arrays.push_back(std::make_unique<MenuArray>(&menu));
+        for (auto& menu : menus) {
+            arrays.push_back(std::make_unique<MenuModel>());
+            views.push_back(std::make_unique<MenuView>(*arrays.back(), &menu, nullptr, 2));
+        }
     }
     int bandwidthIndex() const override { return 0; }
     QString maxentry() const override { return QStringLiteral("100"); }
     QString genreCacheKey(int genre) const override { return QLatin1String(genreKeys[static_cast<size_t>(genre)]); }
     void setFormCaption(const QString&) override {}
+    void report(const QString&) override {}
     void setWorkingIcon() override {}
     void setNormalIcon() override {}
     bool isGenreVisible(int) const override { return true; }
     QString genreCaption(int genre) const override { return QLatin1String(genreCaptions[static_cast<size_t>(genre)]); }
-    MenuArray& stationMenu(int genre) override { return *arrays[static_cast<size_t>(genre)]; }
+    MenuModel& stationMenu(int genre) override { return *arrays[static_cast<size_t>(genre)]; }
 
+    HttpDownload download{20};
+    Texts texts;
     DirectoryClient client;
 
 private:
     std::array<QMenu, kGenreCount> menus;
-    std::vector<std::unique_ptr<MenuArray>> arrays;
+    std::vector<std::unique_ptr<MenuModel>> arrays;
+    std::vector<std::unique_ptr<MenuView>> views;
 };
 
 void BM_ScanPage(benchmark::State& state)
@@ -73,6 +82,27 @@ void BM_RebuildSubmenu(benchmark::State& state)
     state.counters["items"] = form.stationMenu(7).count();
 }
 BENCHMARK(BM_RebuildSubmenu)->Unit(benchmark::kMillisecond);
+
+// Filling a shown station submenu with N stations and clearing it again:
+// the time per entry must not grow with N.
+void BM_FillAndClearSubmenu(benchmark::State& state)
+{
+    const int stations = static_cast<int>(state.range(0));
+    QMenu menu;
+    MenuModel model;
+    MenuView view(model, &menu, nullptr, 2);
+    const QString address = QStringLiteral("http://127.0.0.1:9/station.pls");
+    for (auto _ : state) {
+        for (int i = 0; i < stations; ++i)
+            model.append(QStringLiteral("Station"), address);
+        model.append(QStringLiteral("-"), QStringLiteral("-"));
+        model.append(QStringLiteral("Reload"), QStringLiteral("reload"));
+        model.clearToFirst();
+    }
+    state.counters["ns_per_entry"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * stations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FillAndClearSubmenu)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The fixture server with one page of 100 stations per genre.
 class FixtureDirectory {
@@ -112,7 +142,7 @@ void BM_ReloadAll(benchmark::State& state)
     globals().userFolder = folder.path();
     globals().showreloadallwindow = QStringLiteral("0");
     BenchMainForm form(directory.base());
-    GenreReload reload(form, form.client);
+    GenreReload reload(form, form.client, form.texts);
     HttpDownload download(20);
     double outsideShare = 0;
     for (auto _ : state) {

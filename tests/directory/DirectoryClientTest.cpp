@@ -27,7 +27,7 @@ void writeBytes(const QString& path, const QByteArray& bytes)
 class DirectoryClientTest : public ::testing::Test, protected DirectoryServerSetup {
 protected:
     DirectoryClient& client = form.client;
-    MenuArray& jazz = form.stationMenu(7);
+    MenuModel& jazz = form.stationMenu(7);
 
     QString tagOf(int n) const { return server.baseAddress() + QString::fromLatin1(playlistLink(n)); }
 
@@ -54,8 +54,8 @@ TEST_F(DirectoryClientTest, GenreQueryFillsSubmenuAndCacheFile)
     EXPECT_EQ(server.requests(), QStringList{target});
     EXPECT_EQ(client.queryUrl, server.baseAddress() + target);
     EXPECT_EQ(menuItems(jazz), (QStringList{"Rock & Roll|" + tagOf(1), "-|-", "Reload|reload"}));
-    EXPECT_EQ(jazz.action(0)->text(), QStringLiteral("Rock && Roll")); // shown with its "&"
-    EXPECT_TRUE(jazz.action(1)->isSeparator());
+    EXPECT_EQ(form.view(7).action(0)->text(), QStringLiteral("Rock && Roll")); // shown with its "&"
+    EXPECT_TRUE(form.view(7).action(1)->isSeparator());
     EXPECT_EQ(readBytes(folder.cachePath("Jazz")), ("Rock & Roll%#$" + tagOf(1) + "\r\n").toUtf8());
     EXPECT_GT(client.firstMarkerPos, 0);
     EXPECT_EQ(client.itemCount, 0);
@@ -85,7 +85,7 @@ TEST_F(DirectoryClientTest, TitlesAreShortenedInTheMenuButKeptWholeInTheCache)
     EXPECT_EQ(lines[1], QString::fromLatin1(fiftyOne) + "%#$" + tagOf(2));
 
     // Read back: same captions, the lines with "%#$" in the title and with no title are skipped.
-    MenuArray& reread = form.stationMenu(8);
+    MenuModel& reread = form.stationMenu(8);
     client.ladeoffline(reread, folder.cachePath("Jazz"), QString());
     EXPECT_EQ(menuItems(reread), (QStringList{scraped[0], scraped[1], scraped[2], scraped[5], "-|-", "Reload|reload"}));
 }
@@ -167,7 +167,7 @@ TEST_F(DirectoryClientTest, TimeOutShowsNotOnline)
     FixtureHttpServer::Route slow{directoryPage({"Too Late"})};
     slow.delayMs = 3000;
     server.setRoute(genreTarget("Jazz"), slow);
-    MenuArray& menu = slowForm.stationMenu(7);
+    MenuModel& menu = slowForm.stationMenu(7);
 
     slowForm.client.queryDirectory(QStringLiteral("Jazz"), menu, 0, false);
 
@@ -235,7 +235,7 @@ TEST_F(DirectoryClientTest, CacheReaderSkipsMalformedLines)
                      "Three%#$Parts%#$Here\r\n"
                      "Unix Line%#$http://a/2.pls\n"
                      "Caf\xe9%#$http://a/3.pls");
-    MenuArray& rock = form.stationMenu(13);
+    MenuModel& rock = form.stationMenu(13);
     rock.setChecked(0, true);
     client.ladeoffline(rock, path, QString());
     EXPECT_EQ(menuItems(rock), (QStringList{"Good One|http://a/1.pls", "Unix Line|http://a/2.pls",
@@ -250,7 +250,7 @@ TEST_F(DirectoryClientTest, CacheReaderSkipsMalformedLines)
 TEST_F(DirectoryClientTest, CacheFilesWithoutStations)
 {
     QDir().mkpath(globals().dataFolder());
-    MenuArray& rock = form.stationMenu(13);
+    MenuModel& rock = form.stationMenu(13);
     client.ladeoffline(rock, folder.cachePath("Rock"), QString()); // missing
     EXPECT_EQ(menuItems(rock), QStringList{"Reload|reload"});
 

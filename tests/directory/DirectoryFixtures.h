@@ -15,7 +15,10 @@
 #include "directory/DirectorySearch.h"
 #include "directory/GenreReload.h"
 #include "core/GenreTable.h"
-#include "platform/MenuArray.h"
+#include "core/MenuModel.h"
+#include "core/Texts.h"
+#include "platform/HttpDownload.h"
+#include "platform/MenuView.h"
 #include "platform/MessageBox.h"
 #include "tests/directory/DirectoryPages.h"
 #include "tests/support/FixtureHttpServer.h"
@@ -84,11 +87,13 @@ public:
 class FakeMainForm : public DirectoryClient::Host, public GenreReload::Host, public DirectorySearch::Host {
 public:
     explicit FakeMainForm(const QString& baseAddress, int timeoutSeconds = 10)
-        : client(*this, baseAddress, timeoutSeconds)
+        : download(timeoutSeconds), client(*this, download, texts, baseAddress)
     {
         for (int i = 0; i < kGenreCount; ++i) {
             menus[static_cast<size_t>(i)] = std::make_unique<QMenu>();
-            stations[static_cast<size_t>(i)] = std::make_unique<MenuArray>(menus[static_cast<size_t>(i)].get());
+            stations[static_cast<size_t>(i)] = std::make_unique<MenuModel>();
+            views[static_cast<size_t>(i)] =
+                std::make_unique<MenuView>(*stations[static_cast<size_t>(i)], menus[static_cast<size_t>(i)].get());
             const bool search = i == kSearchGenre;
             stationMenu(i).setCaption(0, search ? QStringLiteral("New Search") : QStringLiteral("Reload"));
             stationMenu(i).setTag(0, search ? QStringLiteral("search") : QStringLiteral("reload"));
@@ -101,17 +106,18 @@ public:
     QString maxentry() const override { return entries; }
     QString genreCacheKey(int genre) const override { return QLatin1String(genreKeys[static_cast<size_t>(genre)]); }
     void setFormCaption(const QString& caption) override { formCaptions.append(caption); }
+    void report(const QString& message) override { showMessage(message, QString::fromLatin1(kMessageTitle)); }
 
     // GenreReload::Host
     void setWorkingIcon() override { ++workingIcons; }
     void setNormalIcon() override { ++normalIcons; }
     bool isGenreVisible(int genre) const override { return visible[static_cast<size_t>(genre)]; }
     QString genreCaption(int genre) const override { return QLatin1String(genreCaptions[static_cast<size_t>(genre)]); }
-    MenuArray& stationMenu(int genre) override { return *stations[static_cast<size_t>(genre)]; }
+    MenuModel& stationMenu(int genre) override { return *stations[static_cast<size_t>(genre)]; }
 
     // DirectorySearch::Host: the reload path of the click routine for "search",
     // any other item counts as a station start.
-    void subgenroutine(MenuArray& menu, int index) override
+    void subgenroutine(MenuModel& menu, int index) override
     {
         clicked.append(index);
         if (menu.tag(index) == QStringLiteral("search")) {
@@ -120,6 +126,11 @@ public:
         }
     }
 
+    // The view showing a station submenu.
+    MenuView& view(int genre) { return *views[static_cast<size_t>(genre)]; }
+
+    HttpDownload download;
+    Texts texts;
     DirectoryClient client;
     int bandwidth = 0;
     QString entries = QStringLiteral("20");
@@ -131,7 +142,8 @@ public:
 
 private:
     std::array<std::unique_ptr<QMenu>, kGenreCount> menus;
-    std::array<std::unique_ptr<MenuArray>, kGenreCount> stations;
+    std::array<std::unique_ptr<MenuModel>, kGenreCount> stations;
+    std::array<std::unique_ptr<MenuView>, kGenreCount> views;
 };
 
 // A user folder, a message recorder, the fixture server and a main form using it.
@@ -143,7 +155,7 @@ struct DirectoryServerSetup {
 };
 
 // Captions and Tags of a submenu, "caption|tag" per element.
-inline QStringList menuItems(const MenuArray& menu)
+inline QStringList menuItems(const MenuModel& menu)
 {
     QStringList items;
     for (int i = 0; i < menu.count(); ++i)

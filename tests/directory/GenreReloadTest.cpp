@@ -22,7 +22,7 @@ protected:
         server.setBody(genreTarget("TopTen"), directoryPage({"Top A", "Top B"}));
     }
 
-    GenreReload reload{form, form.client};
+    GenreReload reload{form, form.client, form.texts};
     ReloadForm window{reload};
 
     // Runs action once, on the event loop, while the download of target waits.
@@ -114,7 +114,7 @@ TEST_F(GenreReloadTest, CancelDuringADownloadFinishesThatGenreOnly)
 TEST_F(GenreReloadTest, WithoutTheWindowSettingTheRunIsSilentAndComplete)
 {
     globals().showreloadallwindow = QStringLiteral("0");
-    reload.msgLoadingFor = QStringLiteral("%t, then %t");
+    form.texts.set(TextId::LoadingFor, QStringLiteral("%t, then %t"));
     bool shownDuringRun = false;
     whileWaitingFor(genreTarget("Jazz"), [&] { shownDuringRun = window.isVisible(); });
 

@@ -33,7 +33,7 @@ protected:
     }
 
     DirectorySearch search{form, form.client};
-    MenuArray& results = form.stationMenu(kSearchGenre);
+    MenuModel& results = form.stationMenu(kSearchGenre);
 
     void clickNewSearch(std::function<void(SearchForm&)> action)
     {

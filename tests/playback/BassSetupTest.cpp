@@ -63,6 +63,7 @@ protected:
         QStringList arguments = {install(), user(), messageLog()};
         if (!streamAddress.isEmpty())
             arguments << streamAddress;
+        probe.setWorkingDirectory(root.path()); // the set-up must leave it as it is
         probe.start(QString::fromLocal8Bit(INITBASS_PROBE), arguments);
         // Keep this thread's event loop going: a test may serve the stream.
         QDeadlineTimer deadline(60000);
@@ -79,7 +80,7 @@ protected:
     QString continued(const QString& streamList = {}) const
     {
         return QStringLiteral("continued|streams=%1|state=stop|recorder=1|cwd=%2")
-            .arg(streamList, QFileInfo(install()).canonicalFilePath());
+            .arg(streamList, QFileInfo(root.path()).canonicalFilePath());
     }
 
     QTemporaryDir root;
@@ -140,7 +141,7 @@ TEST_F(InitbassProbe, MissingPluginIsReportedAndStartUpGoesOn)
                            continued()}));
 }
 
-TEST_F(InitbassProbe, FullStartUpConfiguresLoadsPluginByNameAndRestoresPlaylist)
+TEST_F(InitbassProbe, FullStartUpConfiguresLoadsPluginByItsPathAndRestoresPlaylist)
 {
     copyEngine(STUB_ENGINE_GOOD, install());
     writeFile(install() + "/" + kAacPluginFileName, "any plug-in");
@@ -152,8 +153,8 @@ TEST_F(InitbassProbe, FullStartUpConfiguresLoadsPluginByNameAndRestoresPlaylist)
         "InitFlags 0 0",
         "SetConfig 3 10000",
         "SetConfig 15 0",
-        QStringLiteral("PluginLoad %1 0 0").arg(kAacPluginFileName),
-        "PluginLoadCwd " + QFileInfo(install()).canonicalFilePath(),
+        QStringLiteral("PluginLoad %1/%2 0 0").arg(install(), kAacPluginFileName),
+        "PluginLoadCwd " + QFileInfo(root.path()).canonicalFilePath(),
         "PluginFree 0 0", // the probe's shutdown
         "Free",
     };

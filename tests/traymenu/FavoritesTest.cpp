@@ -1,7 +1,6 @@
 // Favorites: the submenu's commands, the organiser and favs.dat.
 #include "tests/traymenu/TrayMenuFixture.h"
 
-#include "platform/MenuArray.h"
 #include "platform/MessageBox.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
@@ -16,9 +15,26 @@
 namespace {
 const QString kJazz = QStringLiteral("http://127.0.0.1:9/jazz.pls");
 
-std::vector<StationEntry> entries(const MenuArray& menu)
+// A favorite as the menu and the organiser show it.
+struct Fav {
+    QString name;
+    QString address;
+    bool operator==(const Fav&) const = default;
+};
+
+std::vector<Fav> favs(const std::vector<Station>& stations)
 {
-    return favoriteEntries(menu);
+    std::vector<Fav> list;
+    for (const Station& station : stations) {
+        EXPECT_EQ(station.caption, station.title) << "favorites show their whole names";
+        list.push_back({station.caption, station.address});
+    }
+    return list;
+}
+
+std::vector<Fav> entries(const MenuModel& menu)
+{
+    return favs(favoriteEntries(menu));
 }
 
 // Root ignores permission bits, so the folder is made immutable instead.
@@ -33,24 +49,24 @@ bool setFolderWritable(const QString& path, bool writable)
 TEST_F(TrayMenuTest, AddActualSelectionNeedsAStationClickAndAddsEachTime)
 {
     Form1& f = loadForm();
-    click(*f.subfavs, 0);
-    EXPECT_EQ(f.subfavs->count(), 3) << "nothing handled yet";
+    click(*f.menus.subfavs, 0);
+    EXPECT_EQ(f.menus.subfavs->count(), 3) << "nothing handled yet";
 
-    addStations(*f.subgenre[7], {{"Jazz ...", kJazz}});
-    click(*f.subgenre[7], 1);
-    click(*f.subfavs, 0);
-    click(*f.subfavs, 0);
-    EXPECT_EQ(entries(*f.subfavs), (std::vector<StationEntry>{{"Jazz ...", kJazz}, {"Jazz ...", kJazz}}));
+    addStations(*f.menus.subgenre[7], {{"Jazz ...", kJazz}});
+    click(*f.menus.subgenre[7], 1);
+    click(*f.menus.subfavs, 0);
+    click(*f.menus.subfavs, 0);
+    EXPECT_EQ(entries(*f.menus.subfavs), (std::vector<Fav>{{"Jazz ...", kJazz}, {"Jazz ...", kJazz}}));
 }
 
 TEST_F(TrayMenuTest, AddActualSelectionIgnoresCommandItems)
 {
     Form1& f = loadForm();
-    emit f.subgenre[2]->menu()->aboutToShow();
-    click(*f.subgenre[2], 0); // "Reload"
+    emit f.menus.menu(f.menus.subgenre[2])->aboutToShow();
+    click(*f.menus.subgenre[2], 0); // "Reload"
     ASSERT_EQ(f.actualSelection().tag, QStringLiteral("reload"));
-    click(*f.subfavs, 0);
-    EXPECT_EQ(f.subfavs->count(), 3);
+    click(*f.menus.subfavs, 0);
+    EXPECT_EQ(f.menus.subfavs->count(), 3);
 }
 
 TEST_F(TrayMenuTest, OrganiserRemovesCheckedRowsAndOkReplacesTheFavorites)
@@ -60,38 +76,38 @@ TEST_F(TrayMenuTest, OrganiserRemovesCheckedRowsAndOkReplacesTheFavorites)
     EditFavs& organiser = f.editfavs();
     EXPECT_FALSE(organiser.isVisible());
 
-    click(*f.subfavs, 1);
+    click(*f.menus.subfavs, 1);
     ASSERT_TRUE(organiser.isVisible());
-    EXPECT_EQ(organiser.rows(), entries(*f.subfavs));
+    EXPECT_EQ(favs(organiser.rows()), entries(*f.menus.subfavs));
     EXPECT_FALSE(organiser.Command1->isEnabled());
 
     organiser.ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
     organiser.ListView1->topLevelItem(2)->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(organiser.Command1->isEnabled());
     organiser.Command1->click();
-    EXPECT_EQ(organiser.rows(), (std::vector<StationEntry>{{"B", "http://a/b.pls"}}));
+    EXPECT_EQ(favs(organiser.rows()), (std::vector<Fav>{{"B", "http://a/b.pls"}}));
     EXPECT_FALSE(organiser.Command1->isEnabled());
-    EXPECT_EQ(f.subfavs->count(), 6) << "the menu changes only with OK";
+    EXPECT_EQ(f.menus.subfavs->count(), 6) << "the menu changes only with OK";
 
     organiser.Command2->click();
     EXPECT_FALSE(organiser.isVisible());
-    EXPECT_EQ(entries(*f.subfavs), (std::vector<StationEntry>{{"B", "http://a/b.pls"}}));
-    click(*f.subfavs, 3);
-    EXPECT_EQ(started_, QStringList{"http://a/b.pls"});
+    EXPECT_EQ(entries(*f.menus.subfavs), (std::vector<Fav>{{"B", "http://a/b.pls"}}));
+    click(*f.menus.subfavs, 3);
+    EXPECT_EQ(started(), QStringList{"http://a/b.pls"});
 }
 
 TEST_F(TrayMenuTest, OrganiserCancelLeavesTheMenu)
 {
     writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\n");
     Form1& f = loadForm();
-    click(*f.subfavs, 1);
+    click(*f.menus.subfavs, 1);
     f.editfavs().ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
     f.editfavs().Command1->click();
     f.editfavs().Command3->click();
     EXPECT_FALSE(f.editfavs().isVisible());
-    EXPECT_EQ(entries(*f.subfavs), (std::vector<StationEntry>{{"A", "http://a/a.pls"}}));
+    EXPECT_EQ(entries(*f.menus.subfavs), (std::vector<Fav>{{"A", "http://a/a.pls"}}));
 
-    click(*f.subfavs, 1);
+    click(*f.menus.subfavs, 1);
     EXPECT_EQ(f.editfavs().rows().size(), 1u) << "a new opening shows the menu again";
 }
 
@@ -107,18 +123,18 @@ TEST_F(TrayMenuTest, FavoritesRoundTripSkipsMalformedLines)
               "Rock & Roll%#$http://a/rr.pls\n"
               "A very long favorite name that is not shortened at all in the menu%#$http://a/long.pls\r\n");
     Form1& f = loadForm();
-    const std::vector<StationEntry> expected = {
+    const std::vector<Fav> expected = {
         {"First", "http://a/1.pls"},
         {"Rock & Roll", "http://a/rr.pls"},
         {"A very long favorite name that is not shortened at all in the menu", "http://a/long.pls"}};
-    EXPECT_EQ(entries(*f.subfavs), expected);
+    EXPECT_EQ(entries(*f.menus.subfavs), expected);
 
     ASSERT_TRUE(f.writeFavorites());
     EXPECT_EQ(readFile(userData("favs.dat")),
               "First%#$http://a/1.pls\r\nRock & Roll%#$http://a/rr.pls\r\n"
               "A very long favorite name that is not shortened at all in the menu%#$http://a/long.pls\r\n");
     loadForm();
-    EXPECT_EQ(entries(*form().subfavs), expected);
+    EXPECT_EQ(entries(*form().menus.subfavs), expected);
 }
 
 TEST_F(TrayMenuTest, NoFavoritesLeftDeletesTheFileAndTheShippedOneIsReadNextTime)
@@ -126,14 +142,14 @@ TEST_F(TrayMenuTest, NoFavoritesLeftDeletesTheFileAndTheShippedOneIsReadNextTime
     writeFile(userData("favs.dat"), "Mine%#$http://a/mine.pls\r\n");
     writeFile(installData("favs.dat"), "Shipped%#$http://a/shipped.pls\r\n");
     Form1& f = loadForm();
-    EXPECT_EQ(entries(*f.subfavs), (std::vector<StationEntry>{{"Mine", "http://a/mine.pls"}}));
-    f.subfavs->truncate(kFirstFavorite);
+    EXPECT_EQ(entries(*f.menus.subfavs), (std::vector<Fav>{{"Mine", "http://a/mine.pls"}}));
+    f.menus.subfavs->truncate(kFirstFavorite);
 
     ASSERT_TRUE(f.writeFavorites());
     EXPECT_FALSE(QFile::exists(userData("favs.dat")));
     EXPECT_TRUE(f.writeFavorites()) << "nothing to delete is no failure";
     loadForm();
-    EXPECT_EQ(entries(*form().subfavs), (std::vector<StationEntry>{{"Shipped", "http://a/shipped.pls"}}));
+    EXPECT_EQ(entries(*form().menus.subfavs), (std::vector<Fav>{{"Shipped", "http://a/shipped.pls"}}));
 }
 
 TEST_F(TrayMenuTest, UnwritableFolderKeepsTheOldFavoritesFile)
@@ -141,11 +157,11 @@ TEST_F(TrayMenuTest, UnwritableFolderKeepsTheOldFavoritesFile)
     const QByteArray old = "Old%#$http://a/old.pls\r\n";
     writeFile(userData("favs.dat"), old);
     Form1& f = loadForm();
-    f.subfavs->append(QStringLiteral("New"), QStringLiteral("http://a/new.pls"));
+    f.menus.subfavs->append(QStringLiteral("New"), QStringLiteral("http://a/new.pls"));
     if (!setFolderWritable(globals().dataFolder(), false))
         GTEST_SKIP() << "cannot make a folder unwritable here";
     const bool written = f.writeFavorites();
-    f.subfavs->truncate(kFirstFavorite);
+    f.menus.subfavs->truncate(kFirstFavorite);
     const bool deleted = f.writeFavorites();
     setFolderWritable(globals().dataFolder(), true);
 
@@ -163,11 +179,11 @@ TEST_F(TrayMenuTest, ShutdownBeforeTheListsAreReadKeepsTheFavoritesFile)
     writeFile(userData("favs.dat"), mine);
     writeFile(userData("veknormal.ico"), "not a picture"); // the load shows a message box
     std::vector<bool> written;
-    setMessageSink([&](const QString&, const QString&, MessageIcon) { written.push_back(form().writeFavorites()); });
+    messages_.onShow = [&](const QString&) { written.push_back(form().writeFavorites()); };
 
     loadForm();
 
     EXPECT_EQ(written, std::vector<bool>{true});
     EXPECT_EQ(readFile(userData("favs.dat")), mine);
-    EXPECT_EQ(entries(*form().subfavs), (std::vector<StationEntry>{{"Mine", "http://a/mine.pls"}}));
+    EXPECT_EQ(entries(*form().menus.subfavs), (std::vector<Fav>{{"Mine", "http://a/mine.pls"}}));
 }

@@ -2,7 +2,6 @@
 // the form uses them.
 #include "tests/traymenu/TrayMenuFixture.h"
 
-#include "platform/MenuArray.h"
 
 #include <QAction>
 #include <QDir>
@@ -66,64 +65,64 @@ TEST_F(TrayMenuTest, BuildsTheMenuTreeWithItsCaptionsAndStates)
             EXPECT_EQ(action->isEnabled(), expected.enabled); // Qt counts hidden actions as disabled
         }
     }
-    EXPECT_FALSE(f.mainmenu->menuAction()->isVisible());
-    EXPECT_EQ(f.mainmenu->title(), QStringLiteral("Menu"));
-    EXPECT_EQ(actionNames(f.mainmenu),
+    EXPECT_FALSE(f.menus.mainmenu->menuAction()->isVisible());
+    EXPECT_EQ(f.menus.mainmenu->title(), QStringLiteral("Menu"));
+    EXPECT_EQ(actionNames(f.menus.mainmenu),
               (QStringList{"genremenu", "mnubitrate", "ptrenn", "mnuplayer", "trenn3", "mnusetup", "trenn1",
                            "mnuabout", "trenxx", "mnuquit"}));
-    EXPECT_EQ(f.genremenu->title(), QStringLiteral("Genres"));
-    EXPECT_EQ(f.mnuplayer->title(), QStringLiteral("Player"));
+    EXPECT_EQ(f.menus.genremenu->title(), QStringLiteral("Genres"));
+    EXPECT_EQ(f.menus.mnuplayer->title(), QStringLiteral("Player"));
 }
 
 TEST_F(TrayMenuTest, GenreHeadsComeBeforeTheSpecialsAndEachOpensItsStationSubmenu)
 {
     Form1& f = loadForm();
-    const QList<QAction*> items = f.genremenu->actions();
+    const QList<QAction*> items = f.menus.genremenu->actions();
     ASSERT_EQ(items.size(), kGenreCount + 6);
-    ASSERT_EQ(f.mgenre->count(), kGenreCount);
+    ASSERT_EQ(f.menus.mgenre->count(), kGenreCount);
     for (int i = 0; i < kGenreCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(items[i], f.mgenre->action(i));
-        EXPECT_EQ(f.mgenre->caption(i), QLatin1String(genreCaptions[size_t(i)]));
-        EXPECT_EQ(f.mgenre->tag(i), QLatin1String(genreKeys[size_t(i)]));
-        EXPECT_EQ(f.mgenre->action(i)->menu(), f.subgenre[size_t(i)]->menu());
+        EXPECT_EQ(items[i], action(f.menus.mgenre, i));
+        EXPECT_EQ(f.menus.mgenre->caption(i), QLatin1String(genreCaptions[size_t(i)]));
+        EXPECT_EQ(f.menus.mgenre->tag(i), QLatin1String(genreKeys[size_t(i)]));
+        EXPECT_EQ(action(f.menus.mgenre, i)->menu(), f.menus.menu(f.menus.subgenre[size_t(i)]));
         const bool search = i == kSearchGenre;
-        EXPECT_EQ(f.subgenre[size_t(i)]->count(), 1);
-        EXPECT_EQ(f.subgenre[size_t(i)]->caption(0), search ? "New Search" : "Reload");
-        EXPECT_EQ(f.subgenre[size_t(i)]->tag(0), search ? "search" : "reload");
+        EXPECT_EQ(f.menus.subgenre[size_t(i)]->count(), 1);
+        EXPECT_EQ(f.menus.subgenre[size_t(i)]->caption(0), search ? "New Search" : "Reload");
+        EXPECT_EQ(f.menus.subgenre[size_t(i)]->tag(0), search ? "search" : "reload");
     }
-    EXPECT_EQ(items[kGenreCount], f.specialtrenner);
+    EXPECT_EQ(items[kGenreCount], f.menus.specialtrenner);
 
-    EXPECT_EQ(f.subfavs->count(), 3);
-    EXPECT_EQ(f.subfavs->caption(0), QStringLiteral("Add Actual Selection"));
-    EXPECT_EQ(f.subfavs->caption(1), QStringLiteral("Organize Favorites"));
-    EXPECT_TRUE(f.subfavs->action(2)->isSeparator());
-    EXPECT_EQ(f.subspecial->caption(0), QStringLiteral("leer"));
-    EXPECT_EQ(f.substream->caption(0), QStringLiteral("stream 1"));
-    EXPECT_EQ(f.substream->tag(0), QString());
+    EXPECT_EQ(f.menus.subfavs->count(), 3);
+    EXPECT_EQ(f.menus.subfavs->caption(0), QStringLiteral("Add Actual Selection"));
+    EXPECT_EQ(f.menus.subfavs->caption(1), QStringLiteral("Organize Favorites"));
+    EXPECT_TRUE(action(f.menus.subfavs, 2)->isSeparator());
+    EXPECT_EQ(f.menus.subspecial->caption(0), QStringLiteral("leer"));
+    EXPECT_EQ(f.menus.substream->caption(0), QStringLiteral("stream 1"));
+    EXPECT_EQ(f.menus.substream->tag(0), QString());
 }
 
 TEST_F(TrayMenuTest, OpeningAGenreHeadMakesItTheCurrentGenre)
 {
     Form1& f = loadForm();
-    emit f.subgenre[7]->menu()->aboutToShow();
+    emit f.menus.menu(f.menus.subgenre[7])->aboutToShow();
     EXPECT_EQ(f.directory().currentGenre, 7);
-    emit f.subgenre[kSearchGenre]->menu()->aboutToShow();
+    emit f.menus.menu(f.menus.subgenre[kSearchGenre])->aboutToShow();
     EXPECT_EQ(f.directory().currentGenre, kSearchGenre);
 }
 
 TEST_F(TrayMenuTest, BandwidthChecksOneClassAndReloadsNothing)
 {
     Form1& f = loadForm();
-    ASSERT_EQ(f.subbit->count(), kBandwidthCount);
-    EXPECT_TRUE(f.subbit->isChecked(0));
-    EXPECT_EQ(f.subbit->caption(5), QStringLiteral("DSL/Cable/Lan"));
-    click(*f.subbit, 3);
+    ASSERT_EQ(f.menus.subbit->count(), kBandwidthCount);
+    EXPECT_TRUE(f.menus.subbit->isChecked(0));
+    EXPECT_EQ(f.menus.subbit->caption(5), QStringLiteral("DSL/Cable/Lan"));
+    click(*f.menus.subbit, 3);
     for (int i = 0; i < kBandwidthCount; ++i)
-        EXPECT_EQ(f.subbit->isChecked(i), i == 3) << i;
+        EXPECT_EQ(f.menus.subbit->isChecked(i), i == 3) << i;
     EXPECT_EQ(f.bandwidthIndex(), 3);
-    click(*f.subbit, 3);
-    EXPECT_TRUE(f.subbit->isChecked(3));
+    click(*f.menus.subbit, 3);
+    EXPECT_TRUE(f.menus.subbit->isChecked(3));
     EXPECT_TRUE(server_.requests().isEmpty());
 }
 
@@ -133,11 +132,11 @@ TEST_F(TrayMenuTest, SettingsFileChoosesGenresBandwidthAndButtons)
               "genre=1;0;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;0\r\nbitrate=4\r\nmaxentry=35\r\n"
               "leftmouse=1\r\nrightmouse=2\r\nplayerwin_left=1200\r\n");
     Form1& f = loadForm();
-    EXPECT_FALSE(f.mgenre->isVisible(1));
-    EXPECT_FALSE(f.mgenre->isVisible(19));
-    EXPECT_TRUE(f.mgenre->isVisible(2));
+    EXPECT_FALSE(f.menus.mgenre->isVisible(1));
+    EXPECT_FALSE(f.menus.mgenre->isVisible(19));
+    EXPECT_TRUE(f.menus.mgenre->isVisible(2));
     EXPECT_EQ(f.bandwidthIndex(), 4);
-    EXPECT_EQ(f.Text2, QStringLiteral("35"));
+    EXPECT_EQ(f.maxentryText(), QStringLiteral("35"));
     EXPECT_EQ(globals().leftmouse, 1);
     EXPECT_EQ(globals().rightmouse, 2);
 
@@ -156,7 +155,7 @@ TEST_F(TrayMenuTest, QuitAsksForTheUnload)
     Form1& f = loadForm();
     int requests = 0;
     QObject::connect(&f, &Form1::unloadRequested, [&] { ++requests; });
-    f.mnuquit->trigger();
+    f.menus.mnuquit->trigger();
     EXPECT_EQ(requests, 1);
 }
 
@@ -168,7 +167,7 @@ TEST_F(TrayMenuTest, LoadRunsLanguageIconAudioAndSplashInThatOrder)
     EXPECT_TRUE(server_.requests().isEmpty()) << "no reload unless configured";
     EXPECT_NE(f.reloadform(), nullptr);
     f.freeAudio();
-    EXPECT_EQ(audioReleases_, 1);
+    EXPECT_EQ(audio_.releases, 1);
 }
 
 TEST_F(TrayMenuTest, ReloadOnStartupReloadsTheVisibleGenres)
@@ -191,6 +190,6 @@ TEST_F(TrayMenuTest, MissingDataFolderIsCreatedAndNothingShippedIsRead)
     writeFile(installData("special.dat"), "Shipped%#$http://a/shipped.pls\r\n");
     Form1& f = loadForm();
     EXPECT_TRUE(QDir(globals().dataFolder()).exists());
-    EXPECT_EQ(f.subfavs->count(), 3);
-    EXPECT_FALSE(f.mgenrespecial->isVisible());
+    EXPECT_EQ(f.menus.subfavs->count(), 3);
+    EXPECT_FALSE(f.menus.mgenrespecial->isVisible());
 }

@@ -3,8 +3,6 @@
 #include "tests/traymenu/TrayMenuFixture.h"
 
 #include "core/Globals.h"
-#include "platform/MenuArray.h"
-#include "tests/traymenu/ShellRecorder.h"
 #include "traymenu/PlayStation.h"
 
 #include <QFile>
@@ -57,8 +55,8 @@ class PlayStationTest : public TrayMenuTest {
 protected:
     void SetUp() override
     {
-        recordStarts_ = false;
         TrayMenuTest::SetUp();
+        download_->recordStarts = false;
     }
     QString tmp(const char* ext) const { return globals().userFolder + QStringLiteral("/tmpdata.") + QLatin1String(ext); }
     QString url(const QString& target) const { return server_.baseAddress() + target; }
@@ -69,16 +67,16 @@ TEST_F(PlayStationTest, StationClickStoresThePlaylistAndOpensIt)
     server_.setBody(QStringLiteral("/radio.m3u"), "#EXTM3U\nhttp://127.0.0.1:9/stream\n");
     writeFile(tmp("pls"), "old");
     Form1& f = loadForm();
-    addStations(*f.subgenre[4], {{"Country", url(QStringLiteral("/radio.m3u"))}});
+    addStations(*f.menus.subgenre[4], {{"Country", url(QStringLiteral("/radio.m3u"))}});
 
-    click(*f.subgenre[4], 1);
+    click(*f.menus.subgenre[4], 1);
 
     EXPECT_FALSE(QFile::exists(tmp("pls")));
     EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\nhttp://127.0.0.1:9/stream\r\n\r\n");
-    EXPECT_EQ(shellCalls().opened, QStringList{tmp("m3u")});
-    EXPECT_TRUE(f.subgenre[4]->isChecked(1));
+    EXPECT_EQ(shell_.opened, QStringList{tmp("m3u")});
+    EXPECT_TRUE(f.menus.subgenre[4]->isChecked(1));
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunelark"));
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_TRUE(messages_.texts.isEmpty());
 }
 
 TEST_F(PlayStationTest, PlayerCommandRunsWithThePlaylist)
@@ -87,13 +85,13 @@ TEST_F(PlayStationTest, PlayerCommandRunsWithThePlaylist)
     Form1& f = loadForm();
     globals().player = 1;
     globals().playerpath = QStringLiteral("/opt/player/run %1");
-    playstation(f, url(QStringLiteral("/list.pls")));
-    EXPECT_EQ(shellCalls().commands, QStringList{"/opt/player/run \"" + tmp("pls") + "\""});
-    EXPECT_TRUE(shellCalls().opened.isEmpty());
+    f.playstation(url(QStringLiteral("/list.pls")));
+    EXPECT_EQ(shell_.commands, QStringList{"/opt/player/run \"" + tmp("pls") + "\""});
+    EXPECT_TRUE(shell_.opened.isEmpty());
 
     globals().player = 2;
-    playstation(f, url(QStringLiteral("/list.pls")));
-    EXPECT_EQ(shellCalls().commands.size(), 1);
+    f.playstation(url(QStringLiteral("/list.pls")));
+    EXPECT_EQ(shell_.commands.size(), 1);
     EXPECT_TRUE(QFile::exists(tmp("pls")));
 }
 
@@ -108,7 +106,7 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
     server_.setRoute(QStringLiteral("/slow.pls"), slow);
     writeFile(tmp("pls"), "kept");
     Form1& f = loadForm();
-    f.directory().download().setTimeoutSeconds(1);
+    download_->http.setTimeoutSeconds(1);
 
     const struct {
         QString url;
@@ -119,11 +117,11 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
         {url(QStringLiteral("/slow.pls")), QStringLiteral("Timeout Error")},
     };
     for (const auto& c : cases) {
-        messages_.clear();
-        playstation(f, c.url);
-        EXPECT_EQ(messages_, QStringList{c.message}) << c.url.toStdString();
+        messages_.texts.clear();
+        f.playstation(c.url);
+        EXPECT_EQ(messages_.texts, QStringList{c.message}) << c.url.toStdString();
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunelark"));
     }
     EXPECT_EQ(readFile(tmp("pls")), "kept");
-    EXPECT_TRUE(shellCalls().opened.isEmpty());
+    EXPECT_TRUE(shell_.opened.isEmpty());
 }

@@ -53,7 +53,7 @@ TEST(TrayIconRecord, ReleasesOfTheLeftAndRightButtonAreReported)
 TEST_F(TrayMenuTest, ButtonSettingsChooseTheMenuAndOnlyReleasesOpenIt)
 {
     Form1& f = loadForm();
-    QMenu* const byChoice[] = {f.mainmenu, f.genremenu, f.mnuplayer, nullptr};
+    QMenu* const byChoice[] = {f.menus.mainmenu, f.menus.genremenu, f.menus.mnuplayer, nullptr};
     const int messages[] = {TrayIcon::kMouseMove, TrayIcon::kLeftButtonDown, TrayIcon::kLeftButtonUp,
                             TrayIcon::kRightButtonDown, TrayIcon::kRightButtonUp, 515};
     for (int left = 0; left < 4; ++left) {
@@ -61,7 +61,7 @@ TEST_F(TrayMenuTest, ButtonSettingsChooseTheMenuAndOnlyReleasesOpenIt)
             globals().leftmouse = left;
             globals().rightmouse = right;
             for (const int message : messages) {
-                popped_.clear();
+                tray_.popped.clear();
                 f.trayCallback(message);
                 QMenu* expected = nullptr;
                 if (message == TrayIcon::kLeftButtonUp)
@@ -70,31 +70,31 @@ TEST_F(TrayMenuTest, ButtonSettingsChooseTheMenuAndOnlyReleasesOpenIt)
                     expected = byChoice[right];
                 SCOPED_TRACE(testing::Message() << "left " << left << " right " << right << " message " << message);
                 if (expected) {
-                    ASSERT_EQ(popped_.size(), 1u);
-                    EXPECT_EQ(popped_[0], expected);
+                    ASSERT_EQ(tray_.popped.size(), 1u);
+                    EXPECT_EQ(tray_.popped[0], expected);
                 } else {
-                    EXPECT_TRUE(popped_.empty());
+                    EXPECT_TRUE(tray_.popped.empty());
                 }
             }
         }
     }
-    EXPECT_TRUE(f.genremenu->menuAction()->isVisible());
-    EXPECT_TRUE(f.mnuplayer->menuAction()->isVisible());
+    EXPECT_TRUE(f.menus.genremenu->menuAction()->isVisible());
+    EXPECT_TRUE(f.menus.mnuplayer->menuAction()->isVisible());
 }
 
 TEST_F(TrayMenuTest, TrayActivationReachesTheDispatch)
 {
     Form1& f = loadForm();
-    emit f.trayIcon().mouseMessage(TrayIcon::kRightButtonUp);
-    ASSERT_EQ(popped_.size(), 1u);
-    EXPECT_EQ(popped_[0], f.mainmenu);
+    emit tray_.mouseMessage(TrayIcon::kRightButtonUp);
+    ASSERT_EQ(tray_.popped.size(), 1u);
+    EXPECT_EQ(tray_.popped[0], f.menus.mainmenu);
 }
 
 TEST_F(TrayMenuTest, NoSecondMenuOpensWhileOneIsOpen)
 {
     Form1& f = loadForm();
     int opened = 0;
-    f.popupMenu = [&](QMenu*) {
+    tray_.onPopUp = [&](QMenu*) {
         ++opened;
         f.trayCallback(TrayIcon::kLeftButtonUp);
     };
@@ -108,35 +108,35 @@ TEST_F(TrayMenuTest, WorkingIconDisablesTheFormAndNoMenuOpensMeanwhile)
     Form1& f = loadForm();
     f.setWorkingIcon();
     EXPECT_FALSE(f.isEnabled());
-    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(102)));
+    EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(102)));
     f.trayCallback(TrayIcon::kLeftButtonUp);
-    EXPECT_TRUE(popped_.empty());
+    EXPECT_TRUE(tray_.popped.empty());
 
     f.setNormalIcon();
     EXPECT_TRUE(f.isEnabled());
-    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
     f.trayCallback(TrayIcon::kLeftButtonUp);
-    EXPECT_EQ(popped_.size(), 1u);
+    EXPECT_EQ(tray_.popped.size(), 1u);
 }
 
 TEST_F(TrayMenuTest, IconIsAddedWithTheCaptionAndTakesANewTooltipOnlyWhenChanged)
 {
     Form1& f = loadForm();
-    EXPECT_TRUE(f.trayIcon().isAdded());
-    EXPECT_EQ(f.trayIcon().tooltip(), QStringLiteral("Tunelark"));
+    EXPECT_TRUE(tray_.isAdded());
+    EXPECT_EQ(tray_.tooltip(), QStringLiteral("Tunelark"));
     EXPECT_FALSE(f.isVisible());
 
     f.setFormCaption(QStringLiteral("Loading Data"));
-    EXPECT_EQ(f.trayIcon().tooltip(), QStringLiteral("Tunelark"));
+    EXPECT_EQ(tray_.tooltip(), QStringLiteral("Tunelark"));
     f.setWorkingIcon();
-    EXPECT_EQ(f.trayIcon().tooltip(), QStringLiteral("Loading Data"));
+    EXPECT_EQ(tray_.tooltip(), QStringLiteral("Loading Data"));
 
     f.setFormCaption(QString(70, u'c'));
     f.setNormalIcon();
-    EXPECT_EQ(f.trayIcon().tooltip(), QString(63, u'c'));
+    EXPECT_EQ(tray_.tooltip(), QString(63, u'c'));
 
     f.removeTrayIcon();
-    EXPECT_FALSE(f.trayIcon().isAdded());
+    EXPECT_FALSE(tray_.isAdded());
 }
 
 TEST_F(TrayMenuTest, InvalidWorkingIconFileFallsBackSilently)
@@ -144,8 +144,8 @@ TEST_F(TrayMenuTest, InvalidWorkingIconFileFallsBackSilently)
     writeFile(userData("vekwork.ico"), "this is no icon at all");
     Form1& f = loadForm();
     f.setWorkingIcon();
-    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(102)));
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(102)));
+    EXPECT_TRUE(messages_.texts.isEmpty());
 }
 
 TEST_F(TrayMenuTest, ValidIconFilesReplaceTheBuiltInLooks)
@@ -153,26 +153,26 @@ TEST_F(TrayMenuTest, ValidIconFilesReplaceTheBuiltInLooks)
     writeFile(userData("veknormal.ico"), icoFile(Qt::red));
     writeFile(userData("vekwork.ico"), icoFile(Qt::blue));
     Form1& f = loadForm();
-    EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(iconImage(tray_.icon()).pixelColor(8, 8), QColor(Qt::red));
     f.setWorkingIcon();
-    EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::blue));
-    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(iconImage(tray_.icon()).pixelColor(8, 8), QColor(Qt::blue));
+    EXPECT_TRUE(messages_.texts.isEmpty());
 
     f.setBuiltInNormalIcon(); // the player stopped
-    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
     EXPECT_FALSE(f.isEnabled()) << "only the look changes";
     f.setNormalIcon();
-    EXPECT_EQ(iconImage(f.trayIcon().icon()).pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(iconImage(tray_.icon()).pixelColor(8, 8), QColor(Qt::red));
 }
 
 TEST_F(TrayMenuTest, InvalidNormalIconFileIsReportedOnceAtLoad)
 {
     writeFile(userData("veknormal.ico"), "garbage");
     Form1& f = loadForm();
-    EXPECT_EQ(messages_, QStringList{QStringLiteral("The Icon File ist not Correct!\nUse Internal Icon")});
-    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("The Icon File ist not Correct!\nUse Internal Icon")});
+    EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
     f.setWorkingIcon();
     f.setNormalIcon();
-    EXPECT_EQ(messages_.size(), 1);
-    EXPECT_EQ(iconImage(f.trayIcon().icon()), iconImage(trayIconResource(101)));
+    EXPECT_EQ(messages_.texts.size(), 1);
+    EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
 }

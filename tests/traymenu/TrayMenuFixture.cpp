@@ -2,10 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/SiteConfig.h"
-#include "platform/MenuArray.h"
-#include "platform/MessageBox.h"
-#include "platform/TrayIcon.h"
-#include "tests/traymenu/ShellRecorder.h"
+#include "platform/MenuView.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,28 +19,25 @@ void TrayMenuTest::SetUp()
     siteConfig() = SiteConfig{};
     siteConfig().directory = server_.baseAddress();
     siteConfig().timeoutSeconds = 5;
-    shellCalls() = ShellCalls{};
-    setMessageSink([this](const QString& text, const QString&, MessageIcon) { messages_.append(text); });
+    download_ = std::make_unique<RecordingDownloader>(siteConfig().timeoutSeconds);
+    audio_.onSetUp = [this] { loadSteps_.append(tray_.isAdded() ? "audio after icon" : "audio"); };
 }
 
 void TrayMenuTest::TearDown()
 {
     form_.reset();
-    setMessageSink({});
 }
 
 Form1& TrayMenuTest::loadForm()
 {
     form_.reset();
-    form_ = std::make_unique<Form1>();
-    if (recordStarts_)
-        form_->stationStarter = [this](const QString& url) { started_.append(url); };
-    form_->popupMenu = [this](QMenu* menu) { popped_.push_back(menu); };
-    // The engine's set-up ends the process when no engine is installed.
-    form_->audioSetUp = [this] { loadSteps_.append(form_->trayIcon().isAdded() ? "audio after icon" : "audio"); };
-    form_->applyLanguage = [this] { loadSteps_.append(form_->subfavs->count() == 3 ? "language" : "language late"); };
-    form_->closeSplash = [this] { loadSteps_.append(QStringLiteral("splash")); };
-    form_->audioRelease = [this] { ++audioReleases_; };
+    form_ = std::make_unique<Form1>(Form1Services{*download_, shell_, messages_, clock_, audio_, tray_});
+    QObject::connect(&tray_, &TrayIcon::mouseMessage, form_.get(), &Form1::trayCallback);
+    QObject::connect(form_.get(), &Form1::languageStepReached, form_.get(), [this] {
+        loadSteps_.append(form_->menus.subfavs->count() == 3 ? "language" : "language late");
+    });
+    QObject::connect(form_.get(), &Form1::loadStepsDone, form_.get(),
+                     [this] { loadSteps_.append(QStringLiteral("splash")); });
     form_->load();
     return *form_;
 }
@@ -71,13 +65,13 @@ QByteArray TrayMenuTest::readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void TrayMenuTest::addStations(MenuArray& menu, const std::vector<std::pair<QString, QString>>& stations)
+void TrayMenuTest::addStations(MenuModel& menu, const std::vector<std::pair<QString, QString>>& stations)
 {
     for (const auto& [caption, tag] : stations)
         menu.append(caption, tag);
 }
 
-void TrayMenuTest::click(MenuArray& menu, int index)
+void TrayMenuTest::click(MenuModel& menu, int index)
 {
-    menu.action(index)->trigger();
+    form_->menus.action(&menu, index)->trigger();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A loaded main form over a temporary user and installation folder, with the
-// directory pointed at a fixture server on 127.0.0.1, message boxes and menu
-// pop-ups recorded instead of shown, and station starts recorded.
+// directory pointed at a fixture server on 127.0.0.1, and services that
+// record message boxes, menu pop-ups, station starts and what was handed to
+// the desktop instead of doing it.
 
 #include <QMenu>
 #include <QStringList>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/MenuModel.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/TestServices.h"
 #include "traymenu/Form1.h"
 
 class TrayMenuTest : public ::testing::Test {
@@ -29,17 +32,22 @@ protected:
     static QByteArray readFile(const QString& path);
 
     // Appends stations (caption, tag) to a station submenu.
-    static void addStations(MenuArray& menu, const std::vector<std::pair<QString, QString>>& stations);
+    static void addStations(MenuModel& menu, const std::vector<std::pair<QString, QString>>& stations);
     // A click on element index, the way the menu reports it.
-    static void click(MenuArray& menu, int index);
+    void click(MenuModel& menu, int index);
+    // The action showing element index of a menu of the form.
+    QAction* action(MenuModel* menu, int index) { return form_->menus.action(menu, index); }
 
     QTemporaryDir dir_;
     FixtureHttpServer server_;
+    std::unique_ptr<RecordingDownloader> download_;
+    RecordingShell shell_;
+    RecordingMessages messages_;
+    FixedClock clock_;
+    RecordingAudio audio_;
+    RecordingTray tray_;
     std::unique_ptr<Form1> form_;
-    QStringList messages_;
-    QStringList started_;
-    std::vector<QMenu*> popped_;
-    bool recordStarts_ = true;
+    // Station starts: the playlist addresses the form asked for.
+    const QStringList& started() const { return download_->started; }
     QStringList loadSteps_;
-    int audioReleases_ = 0;
 };

@@ -1,0 +1,75 @@
+#pragma once
+// Every translatable text of the program by its four-digit text ID, each
+// with its built-in English default. A language file replaces some of them
+// (the translation fills a Texts value); windows and menus take their texts
+// from one.
+
+#include <QString>
+#include <map>
+
+namespace TextId {
+inline constexpr int SplashLoading = 1;      // 0001
+inline constexpr int FirstStart = 2;         // 0002
+inline constexpr int FindOnSystray = 3;      // 0003
+inline constexpr int SelectLanguage = 4;     // 0004
+inline constexpr int Genres = 1002;
+inline constexpr int FirstGenre = 1003;      // 1003 + i: genre head i, 0..18
+inline constexpr int Reload = 1022;          // txtReload
+inline constexpr int ReloadAll = 1023;
+inline constexpr int Favorites = 1024;
+inline constexpr int AddActualSelection = 1025;
+inline constexpr int Bandwidth = 1026;
+inline constexpr int FirstBandwidth = 1027;  // 1027 + i: bandwidth class i, 0..5
+inline constexpr int Settings = 1033;
+inline constexpr int About = 1034;
+inline constexpr int Quit = 1035;
+inline constexpr int NotOnline = 1036;       // msgNotOnline
+inline constexpr int Own = 1037;
+inline constexpr int Search = 1038;
+inline constexpr int NewSearch = 1039;       // txtNewSearch
+inline constexpr int SearchFor = 1040;
+inline constexpr int Player = 1041;
+inline constexpr int Play = 1042;
+inline constexpr int Stop = 1043;
+inline constexpr int Record = 1044;
+inline constexpr int OpenWindow = 1045;
+inline constexpr int SelectStream = 1046;
+inline constexpr int Stream = 1047;          // txtStream
+inline constexpr int Volume = 1048;
+inline constexpr int Author = 2009;
+inline constexpr int DeleteEntry = 2031;     // msgDeleteEntry
+inline constexpr int AboutText = 3003;
+inline constexpr int ReloadAllHeading = 4001;
+inline constexpr int LoadingFor = 4002;      // msgLoadingFor, "%t" the genre
+inline constexpr int ReloadCancel = 4003;
+inline constexpr int ReloadAborted = 4004;   // msgReloadAborted
+inline constexpr int OrganizeFavorites = 5001;
+inline constexpr int OrganizerTitle = 5002;
+inline constexpr int OrganizerRemove = 5003;
+inline constexpr int OnTop = 6005;
+inline constexpr int Minimize = 6006;
+inline constexpr int PlayStart = 6007;       // txtPlayStart
+} // namespace TextId
+
+class Texts {
+public:
+    // Every text at its built-in default.
+    Texts();
+
+    // The text of id; empty for an id outside the table.
+    QString text(int id) const;
+    QString operator[](int id) const { return text(id); }
+    // Sets the text of an id of the table; other ids are ignored.
+    void set(int id, const QString& text);
+
+    static bool isKnownId(int id);
+    // The built-in default of id; empty outside the table.
+    static QString builtIn(int id);
+    // The whole table of ids with their defaults, in id order.
+    static const std::map<int, QString>& builtInTable();
+
+    bool operator==(const Texts&) const = default;
+
+private:
+    std::map<int, QString> texts_;
+};
