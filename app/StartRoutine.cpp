@@ -157,6 +157,8 @@ void StartRoutine::unload(ShutdownCause cause)
     // close (their nested loops end, so the process can).
     closeUiQueue();
     releaseUiWaits();
+    if (form_)
+        form_->beginUnload();
     closeAllMessageBoxes();
     closeSplash();
     if (shutdown_)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/PostToUi.h"
+#include "core/Trace.h"
 
 namespace {
 QMutex sinkMutex;
@@ -53,6 +54,7 @@ void showBox(const QString& text, const QString& title, MessageIcon icon, QWidge
 {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, owner);
     openBoxes.emplace_back(&box);
+    traceEvent("message-box-shown");
     box.exec();
     std::erase_if(openBoxes, [&box](const QPointer<QMessageBox>& open) { return !open || open == &box; });
 }
@@ -91,17 +93,16 @@ void showFinalMessage(const QString& text, const QString& title, MessageIcon ico
 
 void showMessage(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
 {
-    if (divert(text, title, icon))
-        return;
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    if (QThread::currentThread() == app->thread()) {
-        showOnThisThread(text, title, icon, owner);
+    if (app && QThread::currentThread() != app->thread()) {
+        // Never wait here: the user-interface thread may be waiting for this
+        // thread. Every message is shown there, in the order asked.
+        postToUi([text, title, icon, guard = QPointer<QWidget>(owner)] { showMessage(text, title, icon, guard); });
         return;
     }
-    // Never wait here: the user-interface thread may be waiting for this thread.
-    postToUi([text, title, icon, guard = QPointer<QWidget>(owner)] { showOnThisThread(text, title, icon, guard); });
+    if (divert(text, title, icon) || !app)
+        return;
+    showOnThisThread(text, title, icon, owner);
 }
 
 void closeAllMessageBoxes()

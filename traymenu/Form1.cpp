@@ -55,6 +55,8 @@ void Form1::load()
         reloadform_ = std::make_unique<ReloadForm>(*genreReload_);
     directory_->parsePos = 1;
     loadNormalLookAtStart();
+    if (unloading_)
+        return; // the end came while a box of the load was open
     for (int i = 0; i < kGenreCount; ++i)
         menus.mgenre->setTag(i, QLatin1String(genreKeys[size_t(i)]));
     if (!editfavs_) {
@@ -63,11 +65,13 @@ void Form1::load()
                 [this](const std::vector<Station>& rows) { replaceFavorites(*menus.subfavs, rows); });
     }
     emit languageStepReached();
+    if (unloading_)
+        return;
     loadListFiles();
     addTrayIcon();
     services_.audio.setUp();
     emit loadStepsDone();
-    if (g.reloadonstartup == 1)
+    if (g.reloadonstartup == 1 && !unloading_)
         genreReload_->startReloadAll();
 }
 

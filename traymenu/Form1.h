@@ -46,6 +46,11 @@ public:
     // files, tray icon, audio set-up, optional reload of all.
     void load();
 
+    // The shutdown has begun: a load still under way (waiting in a message
+    // box) goes no further.
+    void beginUnload() { unloading_ = true; }
+    bool isUnloading() const { return unloading_; }
+
     // Settings: readSettings applies the user folder's settings.cfg; the
     // writer takes settingsForWriting() (current state of menus and windows).
     void readSettings();
@@ -155,5 +160,6 @@ private:
     std::optional<double> playerwinLeft_;
     std::optional<double> playerwinTop_;
     bool popupOpen_ = false;
+    bool unloading_ = false;
     bool listFilesRead_ = false; // until then the files on disk are the only copy
 };

@@ -109,10 +109,14 @@ QString builtProgram()
 // A started program, ended with SIGKILL if a test leaves it running.
 class Program {
 public:
-    Program(const Sandbox& box, const QStringList& args, const QString& program = builtProgram())
+    Program(const Sandbox& box, const QStringList& args, const QString& program = builtProgram(),
+            bool realBoxes = false)
         : box_(box)
     {
-        process_.setProcessEnvironment(box.environment());
+        QProcessEnvironment env = box.environment();
+        if (realBoxes)
+            env.remove(QStringLiteral("TUNELARK_MESSAGE_LOG"));
+        process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(program, args);
     }
@@ -124,11 +128,14 @@ public:
         }
     }
 
-    bool waitUntilLoaded()
+    bool waitUntilLoaded() { return waitFor(QStringLiteral("main-form-loaded")); }
+
+    // Until the trace holds event.
+    bool waitFor(const QString& event)
     {
         const QDeadlineTimer deadline(kDeadlineMs);
         while (!deadline.hasExpired()) {
-            if (box_.traceEvents().contains(QStringLiteral("main-form-loaded")))
+            if (box_.traceEvents().contains(event))
                 return true;
             if (process_.state() == QProcess::NotRunning)
                 return false;
@@ -278,4 +285,38 @@ TEST(ProgramProcess, UnwritableUserFolderStillEndsCleanlyWithOneNotice)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("settings.cfg")));
     EXPECT_EQ(readAll(box.userFolder()), QByteArray("not a folder"));
+}
+
+TEST(ProgramProcess, SignalWhileAMessageBoxIsOpenClosesItAndEndsTheProgram)
+{
+    Sandbox box;
+    writeFile(box.userFolder() + QStringLiteral("/settings.cfg"), defaultSettingsFile());
+    writeFile(box.userFolder() + QStringLiteral("/data/favs.dat"), "Mine%#$http://a/mine.pls\r\n");
+    writeFile(box.userFolder() + QStringLiteral("/data/veknormal.ico"), "not a picture"); // the load shows a box
+    for (int round = 0; round < 2; ++round) {
+        QFile::remove(box.trace());
+        Program program(box, {QStringLiteral("-nos")}, builtProgram(), true);
+        ASSERT_TRUE(program.waitFor(QStringLiteral("message-box-shown")));
+        EXPECT_EQ(program.endWith(SIGTERM), 0) << "round " << round << ": the box's loop let the program end";
+        EXPECT_EQ(settingsWithoutWindowEdges(box), defaultSettingsFile());
+        EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/favs.dat")), "Mine%#$http://a/mine.pls\r\n")
+            << "the favorites were not read yet: the file stays";
+        EXPECT_FALSE(box.traceEvents().contains(QStringLiteral("tray-icon-added"))) << "the load went no further";
+    }
+}
+
+TEST(ProgramProcess, SignalIsAnsweredWithAHundredThousandStationsInTheMenus)
+{
+    Sandbox box;
+    QByteArray lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "Station " + QByteArray::number(i) + "%#$http://a/" + QByteArray::number(i) + ".pls\r\n";
+    writeFile(box.userFolder() + QStringLiteral("/settings.cfg"), defaultSettingsFile());
+    writeFile(box.userFolder() + QStringLiteral("/data/Jazz.dat"), lines);
+    writeFile(box.userFolder() + QStringLiteral("/data/favs.dat"), lines);
+    Program program(box, {QStringLiteral("-nos")});
+    ASSERT_TRUE(program.waitUntilLoaded());
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+    EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/favs.dat")), lines);
+    EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/Jazz.dat")), lines);
 }

@@ -187,3 +187,24 @@ TEST_F(TrayMenuTest, ShutdownBeforeTheListsAreReadKeepsTheFavoritesFile)
     EXPECT_EQ(readFile(userData("favs.dat")), mine);
     EXPECT_EQ(entries(*form().menus.subfavs), (std::vector<Fav>{{"Mine", "http://a/mine.pls"}}));
 }
+
+// A hundred thousand favorites and cached stations: the menus take them in
+// one pass, show what fits, and the favorites go back to the file whole.
+TEST_F(TrayMenuTest, HugeListsLoadAndTheFavoritesAreWrittenBackWhole)
+{
+    constexpr int kCount = 100000;
+    QByteArray lines;
+    for (int i = 0; i < kCount; ++i)
+        lines += "Station " + QByteArray::number(i) + "%#$http://a/" + QByteArray::number(i) + ".pls\r\n";
+    writeFile(userData("favs.dat"), lines);
+    writeFile(userData("Jazz.dat"), lines);
+
+    Form1& f = loadForm();
+    EXPECT_EQ(f.menus.subfavs->count(), kFirstFavorite + kCount);
+    EXPECT_EQ(f.menus.subgenre[7]->count(), kCount + 2);
+    EXPECT_EQ(f.menus.subgenre[7]->tag(kCount + 1), QStringLiteral("reload"));
+    EXPECT_NE(action(f.menus.subgenre[7], kCount + 1), nullptr) << "the reload item stays in view";
+
+    ASSERT_TRUE(f.writeFavorites());
+    EXPECT_EQ(readFile(userData("favs.dat")), lines);
+}
