@@ -11,8 +11,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -90,13 +88,9 @@ private:
     std::vector<std::thread> clients_;
 };
 
-QByteArray makeMp3Tone(const QString& path)
+QByteArray mp3Tone()
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-hide_banner", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                            "sine=frequency=440:duration=20", "-c:a", "libmp3lame", "-b:a", "128k", path});
-    ffmpeg.waitForFinished(60000);
-    QFile file(path);
+    QFile file(QStringLiteral(MP3_TONE));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -124,8 +118,7 @@ bool waitForBlocks(const CallbackState& state, int count)
 
 TEST(EngineCallback, FreeingTheStreamAndTheEngineWhileTheCallbackReportsNeverHangs)
 {
-    QTemporaryDir dir;
-    const QByteArray tone = makeMp3Tone(dir.path() + "/tone.mp3");
+    const QByteArray tone = mp3Tone();
     ASSERT_GT(tone.size(), 100000);
     TrickleServer server(tone);
     ASSERT_TRUE(server.isListening());
