@@ -10,6 +10,45 @@ MemorySource::MemorySource(std::vector<std::uint8_t> bytes, std::size_t piece)
 {
 }
 
+std::size_t ReplaySource::read(std::uint8_t* out, std::size_t size)
+{
+    if (m_replayAt < m_kept.size()) {
+        std::size_t count = std::min(size, m_kept.size() - m_replayAt);
+        std::memcpy(out, m_kept.data() + m_replayAt, count);
+        m_replayAt += count;
+        if (!m_keeping && m_replayAt == m_kept.size())
+            forget();
+        return count;
+    }
+    std::size_t got = m_source.read(out, size);
+    if (m_keeping && !m_overflowed) {
+        if (m_kept.size() + got > m_limit)
+            m_overflowed = true;
+        else
+            m_kept.insert(m_kept.end(), out, out + got);
+        m_replayAt = m_kept.size();
+    }
+    return got;
+}
+
+bool ReplaySource::rewind()
+{
+    if (!m_keeping || m_overflowed)
+        return false;
+    m_replayAt = 0;
+    return true;
+}
+
+void ReplaySource::forget()
+{
+    m_keeping = false;
+    if (m_replayAt >= m_kept.size()) {
+        m_kept.clear();
+        m_kept.shrink_to_fit();
+        m_replayAt = 0;
+    }
+}
+
 std::size_t MemorySource::read(std::uint8_t* out, std::size_t size)
 {
     std::size_t count = std::min({size, m_piece, m_bytes.size() - m_offset});

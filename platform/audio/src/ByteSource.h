@@ -26,6 +26,27 @@ private:
     RingBuffer& m_ring;
 };
 
+// Keeps what it reads from another source while the format is being found,
+// so that a second try can start again from the first byte. Keeps at most
+// `limit` bytes; past that a rewind is refused.
+class ReplaySource : public ByteSource {
+public:
+    explicit ReplaySource(ByteSource& source, std::size_t limit = 256 * 1024) : m_source(source), m_limit(limit) {}
+    std::size_t read(std::uint8_t* out, std::size_t size) override;
+    // Reads start again from the first byte; false when too much was read.
+    bool rewind();
+    // The format is found: nothing more is kept.
+    void forget();
+
+private:
+    ByteSource& m_source;
+    std::size_t m_limit;
+    std::vector<std::uint8_t> m_kept;
+    std::size_t m_replayAt = 0;
+    bool m_keeping = true;
+    bool m_overflowed = false;
+};
+
 // Hands out a byte vector in pieces of at most `piece` bytes.
 class MemorySource : public ByteSource {
 public:

@@ -83,7 +83,10 @@ std::string demuxerForContentType(const std::string& contentType)
 
 Decoder::Decoder(ByteSource& source) : m_source(source) { quietFfmpeg(); }
 
-Decoder::~Decoder()
+
+Decoder::~Decoder() { close(); }
+
+void Decoder::close()
 {
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
@@ -93,6 +96,9 @@ Decoder::~Decoder()
         av_freep(&m_io->buffer);
         avio_context_free(&m_io);
     }
+    m_streamIndex = -1;
+    m_draining = false;
+    m_format = StreamFormat{};
 }
 
 int Decoder::readPacket(void* self, std::uint8_t* buffer, int size)
@@ -102,6 +108,19 @@ int Decoder::readPacket(void* self, std::uint8_t* buffer, int size)
 }
 
 int Decoder::open(const std::string& contentType)
+{
+    std::string demuxer = demuxerForContentType(contentType);
+    int error = demuxer.empty() ? BASS_ERROR_FORMAT : openAs(demuxer);
+    if (error == BASS_ERROR_FORMAT) {
+        close();
+        error = m_source.rewind() ? openAs({}) : BASS_ERROR_FORMAT;
+    }
+    m_source.forget();
+    return error;
+}
+
+// demuxer "" probes the bytes.
+int Decoder::openAs(const std::string& demuxer)
 {
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
     m_io = avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this, &Decoder::readPacket, nullptr, nullptr);
@@ -120,7 +139,6 @@ int Decoder::open(const std::string& contentType)
     m_container->format_probesize = int(kProbeBytes);
     m_container->max_analyze_duration = AV_TIME_BASE;
 
-    std::string demuxer = demuxerForContentType(contentType);
     const AVInputFormat* forced = demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
     if (forced)
         m_container->probesize = kKnownFormatProbeBytes;

@@ -37,6 +37,8 @@ public:
     Decoder& operator=(const Decoder&) = delete;
 
     // 0, or BASS_ERROR_FORMAT when the bytes are no stream the engine plays.
+    // The Content-Type's demuxer is tried first; when the bytes are not
+    // what it says, they are probed from the first byte again.
     int open(const std::string& contentType);
     const StreamFormat& format() const { return m_format; }
 
@@ -46,10 +48,12 @@ public:
 
 private:
     static int readPacket(void* self, std::uint8_t* buffer, int size);
+    int openAs(const std::string& demuxer);
+    void close();
     bool openCodec();
     bool receiveFrames(Resampler& resampler, std::vector<std::int16_t>& pcm);
 
-    ByteSource& m_source;
+    ReplaySource m_source;
     AVIOContext* m_io = nullptr;
     AVFormatContext* m_container = nullptr;
     AVCodecContext* m_codec = nullptr;

@@ -106,7 +106,7 @@ void HttpInput::run()
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, m_options.stallBytesPerSecond);
     curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpInput::headerCallback);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
@@ -168,7 +168,8 @@ int HttpInput::endError(int curlResult) const
     case CURLE_OPERATION_TIMEDOUT:
         return BASS_ERROR_TIMEOUT;
     case CURLE_OUT_OF_MEMORY:
-        return BASS_ERROR_MEM;
+        // libcurl also says so for an answer header over its own limit.
+        return m_headersDone ? BASS_ERROR_MEM : BASS_ERROR_FILEOPEN;
     default:
         // Before the response arrived nothing was opened; later the
         // network failed under a running stream.

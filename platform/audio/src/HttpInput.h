@@ -36,6 +36,10 @@ public:
 struct HttpOptions {
     int connectTimeoutMs = 5000;
     int stallTimeoutMs = 5000;
+    // Less than this over the stall time-out counts as a stall: a server
+    // that trickles a few bytes a second must not hold an open or a
+    // playing stream for ever. Far below any real stream's rate.
+    long stallBytesPerSecond = 256;
     long maxRedirects = 10;
     std::size_t maxHeaderBytes = 64 * 1024;
 };

@@ -265,6 +265,8 @@ TEST_F(FaultServerStream, FailedOpensReturnZeroWithTheirCode)
         {"stall right after the headers", "/mp3?stall=0", 0},
         {"garbage instead of headers", "/garbage-headers?seed=1", 0},
         {"garbage body", "/garbage-body?seed=2", BASS_ERROR_FORMAT},
+        {"header line of megabytes", "/mp3?pad=3000000", BASS_ERROR_FILEOPEN},
+        {"megabytes of header lines", "/mp3?padlines=30000", BASS_ERROR_FILEOPEN},
         {"connection closed at once", "/raw?hex=", 0},
         {"redirect to a file", "/raw?hex=" + hex("HTTP/1.0 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n"), 0},
         {"redirect to ftp", "/raw?hex=" + hex("HTTP/1.0 301 Moved\r\nLocation: ftp://127.0.0.1:1/x\r\n\r\n"), 0},
@@ -282,6 +284,91 @@ TEST_F(FaultServerStream, FailedOpensReturnZeroWithTheirCode)
         if (stream)
             BASS_StreamFree(stream);
     }
+}
+
+// A shorter time-out for the tests of slow servers; the engine's default again afterwards.
+class ShortTimeOut {
+public:
+    explicit ShortTimeOut(DWORD ms) { BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, ms); }
+    ~ShortTimeOut() { BASS_SetConfig(BASS_CONFIG_NET_TIMEOUT, 5000); }
+};
+
+TEST_F(FaultServerStream, ATrickleCountsAsAStallWhileOpeningAndWhilePlaying)
+{
+    ShortTimeOut timeout(2000);
+    {
+        SCOPED_TRACE("trickle from the first body byte: the open fails");
+        StreamCapture capture;
+        const HSTREAM stream = openStream(server->url("/mp3?trickle=0"), capture);
+        EXPECT_EQ(stream, 0u);
+        EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_TIMEOUT);
+        if (stream)
+            BASS_StreamFree(stream);
+    }
+    {
+        SCOPED_TRACE("trickle after some audio: the download ends");
+        StreamCapture capture;
+        const HSTREAM stream = openStream(server->url("/mp3?trickle=20000"), capture);
+        ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+        EXPECT_TRUE(playToEnd(stream, capture, 60s)) << "a trickling download never ended";
+    }
+}
+
+// The tone a stream of this address plays into a WAV file of its own.
+struct PlayedTone {
+    int error = 0;
+    DWORD ctype = 0;
+    double frequency = 0;
+};
+
+PlayedTone playTone(const std::string& url, bool withAacPlugin)
+{
+    PlayedTone played;
+    EngineSession session;
+    if (withAacPlugin)
+        BASS_PluginLoad(pluginPath().c_str(), 0);
+    StreamCapture capture;
+    const HSTREAM stream = openStream(url, capture);
+    if (!stream) {
+        played.error = BASS_ErrorGetCode();
+        return played;
+    }
+    BASS_CHANNELINFO info{};
+    BASS_ChannelGetInfo(stream, &info);
+    played.ctype = info.ctype;
+    BASS_ChannelPlay(stream, 0);
+    waitFor([&] { return session.wavBytes() >= 44 + 2 * 44100 * 4; });
+    BASS_StreamFree(stream);
+    session.free();
+    WavFile wav;
+    if (readWav(session.wavPath(), wav))
+        played.frequency = zeroCrossingFrequency(wav, 22050, 44100);
+    return played;
+}
+
+TEST_F(FaultServerStream, AContentTypeThatLiesFallsBackToTheBytes)
+{
+    engine.free(); // each case plays into a WAV file of its own
+    const struct {
+        const char* codec;
+        const char* type;
+        DWORD ctype;
+    } cases[] = {
+        {"aac", "audio/mpeg", BASS_CTYPE_STREAM_AAC},
+        {"mp3", "application/ogg", BASS_CTYPE_STREAM_MP3},
+        {"mp3", "audio/aacp", BASS_CTYPE_STREAM_MP3},
+        {"ogg", "audio/mpeg", BASS_CTYPE_STREAM_OGG},
+        {"mp3", "audio/flac", BASS_CTYPE_STREAM_MP3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codec) + " served as " + c.type);
+        const PlayedTone played = playTone(server->url(std::string("/mp3?codec=") + c.codec + "&type=" + c.type), true);
+        ASSERT_EQ(played.error, 0);
+        EXPECT_EQ(played.ctype, c.ctype);
+        EXPECT_NEAR(played.frequency, 440, 440 * 0.01);
+    }
+    SCOPED_TRACE("AAC as audio/mpeg without the plug-in");
+    EXPECT_EQ(playTone(server->url("/mp3?codec=aac&type=audio/mpeg"), false).error, BASS_ERROR_FORMAT);
 }
 
 TEST_F(FaultServerStream, OnlyHttpAndHttpsAddressesAreOpened)

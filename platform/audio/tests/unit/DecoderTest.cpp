@@ -105,6 +105,32 @@ TEST_F(DecoderTest, DecodesEachBuiltInFormatToAboutOneSecondOfTone)
     }
 }
 
+TEST_F(DecoderTest, AContentTypeThatLiesFallsBackToProbingTheBytes)
+{
+    int error = 0;
+    std::uint32_t plugin = pluginRegistry().load(TLA_AAC_PLUGIN_PATH, error);
+    ASSERT_NE(plugin, 0u) << error;
+    const FormatCase cases[] = {
+        {"tone.aac", "-c:a aac -b:a 96k -f adts", "audio/mpeg", BASS_CTYPE_STREAM_AAC},
+        {"tone.mp3", "-c:a libmp3lame -b:a 128k -f mp3", "application/ogg", BASS_CTYPE_STREAM_MP3},
+        {"tone.mp3", "-c:a libmp3lame -b:a 128k -f mp3", "audio/aacp", BASS_CTYPE_STREAM_MP3},
+        {"tone.mp3", "-c:a libmp3lame -b:a 128k -f mp3", "audio/flac", BASS_CTYPE_STREAM_MP3},
+        {"tone.ogg", "-c:a libvorbis -f ogg", "audio/mpeg", BASS_CTYPE_STREAM_OGG},
+        {"tone.flac", "-c:a flac -f flac", "audio/aac", BASS_CTYPE_STREAM_FLAC},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as " + c.contentType);
+        auto bytes = encoded(c.file, c.arguments);
+        ASSERT_FALSE(bytes.empty());
+        Decoded got = decodeAll(bytes, c.contentType);
+        ASSERT_EQ(got.error, 0);
+        EXPECT_EQ(got.format.channelType, c.channelType);
+        EXPECT_NEAR(double(got.pcm.size()) / 2 / 44100, 1.0, 0.15);
+        EXPECT_GT(rms(got.pcm), 1000);
+    }
+    EXPECT_TRUE(pluginRegistry().unload(plugin));
+}
+
 TEST_F(DecoderTest, AStreamJoinedInMidFrameStillDecodes)
 {
     auto bytes = encoded("join.mp3", "-c:a libmp3lame -b:a 128k -f mp3");
@@ -153,4 +179,21 @@ TEST(DemuxerForContentType, NamesTheDemuxerOrLeavesItToTheProbe)
     };
     for (auto [type, demuxer] : cases)
         EXPECT_EQ(demuxerForContentType(type), demuxer) << type;
+}
+
+TEST(ReplaySource, ReplaysWhatItKeptThenReadsOnAndRefusesARewindPastItsLimit)
+{
+    std::vector<std::uint8_t> bytes(100);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = std::uint8_t(i);
+    MemorySource memory(bytes, 30);
+    ReplaySource replay(memory, 64);
+    std::uint8_t out[100];
+    ASSERT_EQ(replay.read(out, 100), 30u);
+    ASSERT_TRUE(replay.rewind());
+    std::vector<std::uint8_t> again;
+    for (std::size_t got; (got = replay.read(out, 100)) > 0;)
+        again.insert(again.end(), out, out + got);
+    EXPECT_EQ(again, bytes); // the 30 kept ones, then the rest from the source
+    EXPECT_FALSE(replay.rewind()); // 100 read, 64 kept at most
 }
