@@ -39,10 +39,12 @@ QAction* MenuView::action(int index) const
 QAction* MenuView::insertAction(int index, QAction* before)
 {
     auto* action = new QAction(menu_);
+    action->setData(index); // the item it shows; the tail's actions move on
     menu_->insertAction(before, action);
-    connect(action, &QAction::triggered, this, [this, index] {
-        apply(index); // the model, not Qt's toggle, owns the check mark
-        model_.click(index);
+    connect(action, &QAction::triggered, this, [this, action] {
+        const int shownIndex = action->data().toInt();
+        apply(shownIndex); // the model, not Qt's toggle, owns the check mark
+        model_.click(shownIndex);
     });
     for (const auto& [menuIndex, submenu] : submenus_) {
         if (menuIndex == index)
@@ -80,12 +82,12 @@ void MenuView::onAppended(int first)
     }
     if (tail_ == 0)
         return;
-    // The tail moves on by one: its oldest item leaves the view.
-    const auto tailStart = shown_.end() - tail_;
-    delete tailStart->second;
-    shown_.erase(tailStart);
-    shown_.emplace_back(first, insertAction(first, before_));
-    apply(first);
+    // The tail moves on by one: its actions show the next items.
+    for (auto entry = shown_.end() - tail_; entry != shown_.end(); ++entry) {
+        entry->first += 1;
+        entry->second->setData(entry->first);
+        apply(entry->first);
+    }
 }
 
 void MenuView::onTruncated(int keep)
