@@ -1,22 +1,29 @@
 #include "core/ListLine.h"
 
-#include "core/TextFile.h"
+#include "core/KeptFiles.h"
 
-#include <QFile>
+#include <algorithm>
 
-std::optional<QStringList> readListFile(const QString& path)
+namespace {
+bool isControl(QChar c)
 {
-    if (fileSize(path) < 2)
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QStringList lines;
-    for (const QString& line : splitLines(decodeText(file.readAll()))) {
+    return c.category() == QChar::Other_Control;
+}
+} // namespace
+
+ListRead readListFile(const QString& path)
+{
+    const FileRead file = readWholeFile(path);
+    if (file.status == ReadStatus::Unreadable)
+        keepAsFound(path);
+    ListRead list{file.status, {}};
+    if (file.status != ReadStatus::Read || file.bytes.size() < 2)
+        return list;
+    for (const QString& line : decodeLines(file.bytes)) {
         if (line.size() > 1)
-            lines.append(line);
+            list.lines.append(line);
     }
-    return lines;
+    return list;
 }
 
 bool splitTwoFieldLine(const QString& line, QString* first, QString* second)
@@ -27,4 +34,56 @@ bool splitTwoFieldLine(const QString& line, QString* first, QString* second)
     *first = parts[0];
     *second = parts[1];
     return true;
+}
+
+QString listCaption(const QString& text)
+{
+    QString caption = text;
+    caption.replace(kListFieldSeparator, QStringLiteral(" "));
+    QString clean;
+    clean.reserve(caption.size());
+    bool inControlRun = false;
+    for (const QChar c : caption) {
+        if (isControl(c)) {
+            if (!inControlRun)
+                clean.append(u' ');
+            inControlRun = true;
+            continue;
+        }
+        inControlRun = false;
+        clean.append(c);
+    }
+    return clean;
+}
+
+bool isListAddress(const QString& address)
+{
+    const qsizetype schemeEnd = address.indexOf(QStringLiteral("://"));
+    if (schemeEnd < 0)
+        return false;
+    const QString scheme = address.left(schemeEnd).toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return false;
+    if (address.size() == schemeEnd + 3 || address.contains(kListFieldSeparator))
+        return false;
+    return std::none_of(address.begin(), address.end(), isControl);
+}
+
+std::optional<QString> makeListLine(const QString& caption, const QString& address)
+{
+    if (!isListAddress(address))
+        return std::nullopt;
+    return listCaption(caption) + kListFieldSeparator + address;
+}
+
+bool writeListFile(const QString& path, const std::vector<Station>& entries)
+{
+    QStringList lines;
+    for (const Station& entry : entries) {
+        if (const std::optional<QString> line = makeListLine(entry.title, entry.address))
+            lines.append(*line);
+    }
+    if (lines.isEmpty())
+        return removeFile(path);
+    return writeTextLines(path, lines);
 }

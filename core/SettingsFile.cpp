@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "core/Globals.h"
+#include "core/KeptFiles.h"
 #include "core/TextFile.h"
 
 #include <cmath>
@@ -98,9 +99,17 @@ QString formatEdge(const std::optional<double>& edge)
 
 } // namespace
 
+QStringList readSettingsFile(const QString& path)
+{
+    TextRead read = readTextFile(path);
+    if (read.status == ReadStatus::Unreadable)
+        keepAsFound(path);
+    return read.lines;
+}
+
 void readEarlySettings(const QString& path, Globals& globals)
 {
-    for (const QString& line : readTextLines(path)) {
+    for (const QString& line : readSettingsFile(path)) {
         const auto kv = splitSettingLine(line);
         if (!kv)
             continue;

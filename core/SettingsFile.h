@@ -22,6 +22,10 @@ struct MainSettings : SettingsGlobals {
     std::optional<double> playerwinTop;
 };
 
+// The lines of a settings file. One that exists but cannot be read is kept
+// as found (KeptFiles.h): the shutdown does not write over it.
+QStringList readSettingsFile(const QString& path);
+
 // Early pass: showsplash, showreloadallwindow and language into globals.
 // Unreadable files and unknown lines change nothing.
 void readEarlySettings(const QString& path, Globals& globals);

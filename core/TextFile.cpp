@@ -1,9 +1,137 @@
 #include "core/TextFile.h"
 
-#include <QFile>
+#include "core/KeptFiles.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file descriptor closed on every way out unless taken.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool isOpen() const { return fd_ >= 0; }
+    // Closes now; false when the close reports an error (a late write error).
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// The file a write replaces: the target of a link, so that a settings file
+// kept elsewhere and linked in stays a link.
+QByteArray replacedPath(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.symLinkTarget();
+        if (!target.isEmpty())
+            return QFile::encodeName(target);
+    }
+    return QFile::encodeName(path);
+}
+
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// A new temporary file beside target, created with the mode a new file gets
+// (or the old file's mode); -1 when none could be made.
+int createTemporary(const QByteArray& target, QByteArray* name)
+{
+    static std::atomic<unsigned> counter{0};
+    struct stat old {};
+    const bool hasOld = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = target + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(counter++) + ".tmp";
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && hasOld)
+            ::fchmod(fd, old.st_mode & 07777);
+        return fd;
+    }
+    return -1;
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Calls take(line) for each line of text ended by CR LF, LF or CR; a final
+// line end yields no empty last line.
+template <typename Text, typename Take>
+void forEachLine(const Text& text, Take take)
+{
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = text.at(i);
+        if (!isLineEnd(c))
+            continue;
+        take(text.mid(start, i - start));
+        if (c == '\r' && i + 1 < n && text.at(i + 1) == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        take(text.mid(start));
+}
+
+bool syncFolder(const QByteArray& folder)
+{
+    Descriptor fd(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.isOpen())
+        return false;
+    // File systems that cannot sync a folder say so with EINVAL; there is nothing to wait for.
+    return ::fsync(fd.get()) == 0 || errno == EINVAL;
+}
+
+} // namespace
 
 QString decodeText(const QByteArray& bytes)
 {
@@ -17,28 +145,55 @@ QString decodeText(const QByteArray& bytes)
 QStringList splitLines(const QString& text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
+    forEachLine(text, [&](const QString& line) { lines.append(line); });
     return lines;
+}
+
+QStringList decodeLines(const QByteArray& bytes)
+{
+    // CR and LF are the same bytes in both encodings and never part of a
+    // UTF-8 sequence, so the bytes can be split before they are decoded.
+    QStringList lines;
+    forEachLine(bytes, [&](const QByteArray& line) { lines.append(decodeText(line)); });
+    return lines;
+}
+
+FileRead readWholeFile(const QString& path)
+{
+    FileRead read;
+    const QByteArray name = QFile::encodeName(path);
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.isOpen()) {
+        read.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
+        return read;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            read.status = ReadStatus::Unreadable; // also a folder where a file should be
+            read.bytes.clear();
+            return read;
+        }
+        if (n == 0)
+            break;
+        read.bytes.append(buffer, n);
+    }
+    read.status = ReadStatus::Read;
+    return read;
+}
+
+TextRead readTextFile(const QString& path)
+{
+    FileRead file = readWholeFile(path);
+    return {file.status, file.status == ReadStatus::Read ? decodeLines(file.bytes) : QStringList()};
 }
 
 QStringList readTextLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return splitLines(decodeText(file.readAll()));
+    return readTextFile(path).lines;
 }
 
 qint64 fileSize(const QString& path)
@@ -49,14 +204,19 @@ qint64 fileSize(const QString& path)
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (isKeptAsFound(path))
+        return true;
+    const QByteArray target = replacedPath(path);
+    QByteArray temporary;
+    Descriptor fd(createTemporary(target, &temporary));
+    if (!fd.isOpen())
         return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    const bool written = writeAll(fd.get(), bytes.constData(), bytes.size()) && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
         return false;
     }
-    return file.commit();
+    return syncFolder(folderOf(target));
 }
 
 QByteArray encodeTextLines(const QStringList& lines)
@@ -72,4 +232,12 @@ QByteArray encodeTextLines(const QStringList& lines)
 bool writeTextLines(const QString& path, const QStringList& lines)
 {
     return writeFileAtomically(path, encodeTextLines(lines));
+}
+
+bool removeFile(const QString& path)
+{
+    if (isKeptAsFound(path))
+        return true;
+    const QByteArray name = QFile::encodeName(path);
+    return ::unlink(name.constData()) == 0 || errno == ENOENT;
 }

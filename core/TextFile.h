@@ -1,17 +1,41 @@
 #pragma once
 // Whole-file text reading and writing. Files are written as UTF-8 with CR LF
-// line ends, always through a temporary file renamed over the old one;
-// readers also accept single-byte Latin-1 files and any line ending.
+// line ends, always through a temporary file that is synced and renamed over
+// the old one; readers also accept single-byte Latin-1 lines and any line ending.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+// What a reader found: no file, the file read whole, or a file that exists
+// but could not be read (permissions, an input/output error).
+enum class ReadStatus { Missing, Read, Unreadable };
+
+struct FileRead {
+    ReadStatus status = ReadStatus::Missing;
+    QByteArray bytes;
+};
+
+struct TextRead {
+    ReadStatus status = ReadStatus::Missing;
+    QStringList lines;
+};
 
 // Bytes as text: UTF-8 when they are valid UTF-8, else Latin-1.
 QString decodeText(const QByteArray& bytes);
 
 // Splits at CR LF, LF or CR. A final line end yields no empty last line.
 QStringList splitLines(const QString& text);
+
+// The lines of the bytes, each decoded on its own (decodeText): one Latin-1
+// line does not change how the UTF-8 lines of the same file read.
+QStringList decodeLines(const QByteArray& bytes);
+
+// The whole file.
+FileRead readWholeFile(const QString& path);
+
+// The lines of the file (decodeLines).
+TextRead readTextFile(const QString& path);
 
 // The lines of the file; empty when it is missing or unreadable.
 QStringList readTextLines(const QString& path);
@@ -22,9 +46,15 @@ qint64 fileSize(const QString& path);
 // Each line as UTF-8 followed by CR LF.
 QByteArray encodeTextLines(const QStringList& lines);
 
-// Writes each line followed by CR LF, replacing the file atomically.
-// False (and the old file untouched) when it cannot be written.
+// Writes bytes as they are, replacing the file atomically: every write, the
+// sync and the close are checked before the rename, and the folder is synced
+// after it. False when any step fails; the temporary file is then removed
+// and the old file stays as it was. A file kept as found (KeptFiles.h) is
+// not touched and counts as done.
+bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Writes each line followed by CR LF (writeFileAtomically).
 bool writeTextLines(const QString& path, const QStringList& lines);
 
-// Writes bytes as they are, replacing the file atomically.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Deletes the file; true when it is gone afterwards or kept as found.
+bool removeFile(const QString& path);

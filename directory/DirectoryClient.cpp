@@ -83,17 +83,17 @@ void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString
     if (!scan.stations.empty()) {
         std::vector<Station> stations;
         stations.reserve(scan.stations.size());
-        QStringList lines;
-        lines.reserve(static_cast<qsizetype>(scan.stations.size()));
         for (const ScannedStation& scanned : scan.stations) {
-            const QString title = decodeText(scanned.title);
-            Station station{shortenCaption(title, globals().maxchar), title, baseAddress_ + decodeText(scanned.link)};
-            lines.append(joinListLine(station.title, station.address));
-            stations.push_back(std::move(station));
+            const QString title = listCaption(decodeText(scanned.title));
+            const QString address = baseAddress_ + decodeText(scanned.link);
+            if (isListAddress(address))
+                stations.push_back({shortenCaption(title, globals().maxchar), title, address});
         }
-        fillStationMenu(menu, stations, key == kSearchKey);
-        // Built in memory and renamed over the old file: never half a cache.
-        writeTextLines(cacheFilePath(currentGenre), lines);
+        if (!stations.empty()) {
+            fillStationMenu(menu, stations, key == kSearchKey);
+            // Built in memory and renamed over the old file: never half a cache.
+            writeCache(cacheFilePath(currentGenre), stations);
+        }
     }
 
     if (batchMode != 1)
@@ -105,13 +105,10 @@ void DirectoryClient::ladeoffline(MenuModel& menu, const QString& path, const QS
 {
     menu.clearToFirst();
     itemCount = -1;
-    const std::optional<QStringList> lines = readListFile(path);
-    if (!lines)
-        return; // an unreadable file counts as missing
-
+    const ListRead list = readListFile(path);
     std::vector<Station> stations;
     Station station;
-    for (const QString& line : *lines) {
+    for (const QString& line : list.lines) {
         if (splitTwoFieldLine(line, &station.title, &station.address)) {
             station.caption = shortenCaption(station.title, globals().maxchar);
             stations.push_back(station);
@@ -145,6 +142,17 @@ void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station
     }
     menu.append(kSeparatorCaption, kSeparatorCaption);
     menu.append(commandCaption, commandTag);
+}
+
+void DirectoryClient::writeCache(const QString& path, const std::vector<Station>& stations)
+{
+    const bool written = writeListFile(path, stations);
+    // One message when the disk fills up, not one for every genre of a reload.
+    if (!written && !cacheWriteFailing_)
+        host_.report(QStringLiteral("Tunelark could not save the station list %1.\n"
+                                    "The menu shows the new stations until Tunelark ends.")
+                         .arg(path));
+    cacheWriteFailing_ = !written;
 }
 
 void DirectoryClient::restoreCheckMark(MenuModel& menu) const

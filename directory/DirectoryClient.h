@@ -60,9 +60,12 @@ private:
     // Stations, separator, command item; the command item alone when there is no station.
     void fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, bool searchGenre);
     void restoreCheckMark(MenuModel& menu) const;
+    // Rewrites a cache file; the user is told when the writes begin to fail.
+    void writeCache(const QString& path, const std::vector<Station>& stations);
 
     Host& host_;
     Downloader& download_;
     const Texts& texts_;
     QString baseAddress_;
+    bool cacheWriteFailing_ = false;
 };

@@ -1,16 +1,13 @@
 #include "traymenu/FavoritesList.h"
 
 #include "core/ListLine.h"
-#include "core/TextFile.h"
 #include "core/MenuModel.h"
-
-#include <QFile>
 
 void ladefavs(MenuModel& menu, const QString& path)
 {
     QString name;
     QString address;
-    for (const QString& line : readListFile(path).value_or(QStringList())) {
+    for (const QString& line : readListFile(path).lines) {
         if (splitTwoFieldLine(line, &name, &address))
             menu.append(name, address);
     }
@@ -30,14 +27,4 @@ void replaceFavorites(MenuModel& menu, const std::vector<Station>& entries)
     menu.truncate(kFirstFavorite);
     for (const Station& entry : entries)
         menu.append(entry.caption, entry.address);
-}
-
-bool writeListFile(const QString& path, const std::vector<Station>& entries)
-{
-    if (entries.empty())
-        return !QFile::exists(path) || QFile::remove(path);
-    QStringList lines;
-    for (const Station& entry : entries)
-        lines.append(joinListLine(entry.title, entry.address));
-    return writeTextLines(path, lines);
 }

@@ -22,7 +22,3 @@ std::vector<Station> favoriteEntries(const MenuModel& menu);
 
 // Replaces the favorites of the menu by entries.
 void replaceFavorites(MenuModel& menu, const std::vector<Station>& entries);
-
-// Writes the entries (full title and address) to path, or deletes path when there are none.
-// False when the file could not be written or deleted; it then stays as it was.
-bool writeListFile(const QString& path, const std::vector<Station>& entries);

@@ -2,6 +2,8 @@
 
 #include "core/FileOps.h"
 #include "core/Globals.h"
+#include "core/KeptFiles.h"
+#include "core/ListLine.h"
 #include "core/SiteConfig.h"
 #include "core/TextFile.h"
 #include "core/TodayStamp.h"
@@ -68,6 +70,8 @@ void Form1::load()
     if (unloading_)
         return;
     loadListFiles();
+    if (const QString kept = takeKeptFilesMessage(); !kept.isEmpty())
+        report(kept);
     addTrayIcon();
     services_.audio.setUp();
     emit loadStepsDone();
@@ -109,7 +113,7 @@ void Form1::readSettings()
     settings.leftmouse = 0;
     settings.rightmouse = 0;
     settings.playerstart = 0;
-    applyMainSettings(readTextLines(globals().userFolder + QStringLiteral("/settings.cfg")), settings);
+    applyMainSettings(readSettingsFile(globals().userFolder + QStringLiteral("/settings.cfg")), settings);
 
     for (int i = 0; i < kGenreCount; ++i)
         menus.mgenre->setVisible(i, settings.genreVisible[size_t(i)]);

@@ -3,6 +3,7 @@
 
 #include "core/Constants.h"
 #include "core/Globals.h"
+#include "core/KeptFiles.h"
 #include "core/MenuModel.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
@@ -81,6 +82,8 @@ void Form1::specialreloaded()
     if (!path.isEmpty())
         ladespecial(path);
     showSpecialsHead(!path.isEmpty());
+    if (const QString kept = takeKeptFilesMessage(); !kept.isEmpty())
+        report(kept);
 }
 
 void Form1::showSpecialsHead(bool shown)

@@ -12,7 +12,7 @@ void SpecialsList::load(const QString& path, const QString& today, int maxchar, 
 {
     menu_.clearToFirst();
     entries_.clear();
-    for (const QString& line : readListFile(path).value_or(QStringList())) {
+    for (const QString& line : readListFile(path).lines) {
         const QStringList parts = splitListLine(line);
         if (parts.size() < 2)
             continue;

@@ -10,7 +10,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
+
+#include "tests/support/SmallVolume.h"
+
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +192,25 @@ QList<QByteArray> settingsLines(const Sandbox& box)
     return lines;
 }
 
+constexpr uid_t kNobody = 65534;
+
+// The folder and everything in it handed to the unprivileged user.
+void giveToNobody(const QString& folder)
+{
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::chown(QFile::encodeName(it.next()).constData(), kNobody, kNobody), 0);
+}
+
+// The program started as the unprivileged user: permission bits bind it.
+QStringList asNobody(const QStringList& args)
+{
+    return QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                       QStringLiteral("--clear-groups"), builtProgram()}
+           + args;
+}
+
 } // namespace
 
 TEST(ProgramProcess, FirstStartCreatesFoldersAndTheSignalWritesEverySetting)
@@ -319,4 +344,67 @@ TEST(ProgramProcess, SignalIsAnsweredWithAHundredThousandStationsInTheMenus)
     EXPECT_EQ(program.endWith(SIGTERM), 0);
     EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/favs.dat")), lines);
     EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/Jazz.dat")), lines);
+}
+
+TEST(ProgramProcess, FilesThatCannotBeReadAreKeptAsFoundAndToldOnce)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the program as another user";
+    Sandbox box;
+    const QByteArray favorites = "Kept%#$http://kept.test/1.pls\r\n";
+    const QByteArray jazz = "Old Jazz%#$http://jazz.test/1.pls\r\n";
+    const QString data = box.userFolder() + QStringLiteral("/data");
+    writeFile(box.userFolder() + QStringLiteral("/settings.cfg"), defaultSettingsFile());
+    writeFile(data + QStringLiteral("/favs.dat"), favorites);
+    writeFile(data + QStringLiteral("/Jazz.dat"), jazz);
+    giveToNobody(box.path(QString()));
+    for (const char* name : {"/settings.cfg", "/data/favs.dat", "/data/Jazz.dat"})
+        ASSERT_EQ(::chmod(QFile::encodeName(box.userFolder() + QLatin1String(name)).constData(), 0), 0);
+
+    Program program(box, asNobody({QStringLiteral("-nos")}), QStringLiteral("setpriv"));
+    ASSERT_TRUE(program.waitUntilLoaded());
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+
+    EXPECT_EQ(readAll(data + QStringLiteral("/favs.dat")), favorites);
+    EXPECT_EQ(readAll(data + QStringLiteral("/Jazz.dat")), jazz);
+    EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/settings.cfg")), defaultSettingsFile());
+    const QStringList messages = box.messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    for (const char* name : {"settings.cfg", "favs.dat", "Jazz.dat"})
+        EXPECT_TRUE(messages[0].contains(QLatin1String(name))) << name;
+}
+
+TEST(ProgramProcess, FullDiskKeepsEveryOldFileAndSaysSo)
+{
+    SmallVolume volume(512);
+    if (!volume.isMounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    Sandbox box;
+    const QString userFolder = volume.filePath(QStringLiteral(".config/velquor/vek"));
+    const QByteArray favorites = "Kept%#$http://kept.test/1.pls\r\n";
+    QByteArray settings = defaultSettingsFile();
+    settings.replace("volume=10000", "volume=1234");
+    writeFile(userFolder + QStringLiteral("/settings.cfg"), settings);
+    writeFile(userFolder + QStringLiteral("/data/favs.dat"), favorites);
+
+    QProcessEnvironment env = box.environment(volume.path());
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(builtProgram(), {QStringLiteral("-nos")});
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (!box.traceEvents().contains(QStringLiteral("main-form-loaded")) && !deadline.hasExpired())
+        QThread::msleep(10);
+    ASSERT_TRUE(box.traceEvents().contains(QStringLiteral("main-form-loaded")));
+    volume.fill();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    ASSERT_TRUE(process.waitForFinished(kDeadlineMs));
+    EXPECT_EQ(process.exitCode(), 0);
+
+    EXPECT_EQ(readAll(userFolder + QStringLiteral("/settings.cfg")), settings);
+    EXPECT_EQ(readAll(userFolder + QStringLiteral("/data/favs.dat")), favorites);
+    const QStringList messages = box.messages();
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("settings.cfg")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("favs.dat")));
 }

@@ -73,7 +73,7 @@ TEST_F(DirectoryClientTest, TitlesAreShortenedInTheMenuButKeptWholeInTheCache)
 
     const QStringList scraped = menuItems(jazz);
     const QStringList expectedCaptions = {QString::fromLatin1(fifty), QString(46, u'b') + " ...",
-                                          QString(46, u'c') + " ...", "odd %#$ title", "",
+                                          QString(46, u'c') + " ...", "odd   title", "",
                                           QStringLiteral("Caf\u00e9 Jazz"), "-", "Reload"};
     ASSERT_EQ(jazz.count(), expectedCaptions.size());
     for (int i = 0; i < jazz.count(); ++i)
@@ -84,10 +84,12 @@ TEST_F(DirectoryClientTest, TitlesAreShortenedInTheMenuButKeptWholeInTheCache)
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[1], QString::fromLatin1(fiftyOne) + "%#$" + tagOf(2));
 
-    // Read back: same captions, the lines with "%#$" in the title and with no title are skipped.
+    // Read back: same captions; a "%#$" of a title was written as a blank, so
+    // only the line with no title is skipped.
     MenuModel& reread = form.stationMenu(8);
     client.ladeoffline(reread, folder.cachePath("Jazz"), QString());
-    EXPECT_EQ(menuItems(reread), (QStringList{scraped[0], scraped[1], scraped[2], scraped[5], "-|-", "Reload|reload"}));
+    EXPECT_EQ(menuItems(reread),
+              (QStringList{scraped[0], scraped[1], scraped[2], scraped[3], scraped[5], "-|-", "Reload|reload"}));
 }
 
 TEST_F(DirectoryClientTest, LatinOnePageTitlesAreDecoded)
