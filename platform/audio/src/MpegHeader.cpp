@@ -32,19 +32,26 @@ std::size_t frameLength(const MpegHeader& h, int bitRate, bool padding)
     return std::size_t(factor * bitRate / h.sampleRate) + (padding ? 1 : 0);
 }
 
-// The free-format frame length: the distance to the next header with the
-// same fixed fields.
+bool isFreeFormat(std::uint32_t header) { return ((header >> 12) & 15) == 0; }
+
+// The free-format frame length: the distance to the next free-format
+// header with the same fixed fields, at least a frame of the lowest bit
+// rate.
 std::optional<std::size_t> measureFreeFormat(std::span<const std::uint8_t> bytes, std::size_t at, bool& needMore)
 {
-    std::uint32_t fixed = MpegHeader::fixedBits(be32(bytes, at));
-    for (std::size_t next = at + 4; next < at + kMaxFreeFormatFrame; ++next) {
+    const std::uint32_t word = be32(bytes, at);
+    const std::uint32_t fixed = MpegHeader::fixedBits(word);
+    std::optional<MpegHeader> header = parseMpegHeader(word);
+    const int lowest = kBitRates[header->version == 10 ? 0 : 1][header->layer - 1][1] * 1000;
+    const std::size_t shortest = frameLength(*header, lowest, false);
+    for (std::size_t next = at + shortest; next < at + kMaxFreeFormatFrame; ++next) {
         if (next + 4 > bytes.size()) {
             needMore = true;
             return std::nullopt;
         }
         std::uint32_t candidate = be32(bytes, next);
-        if (MpegHeader::fixedBits(candidate) == fixed && parseMpegHeader(candidate))
-            return next - at - ((bytes[at + 2] >> 1) & 1); // without this frame's padding byte
+        if (MpegHeader::fixedBits(candidate) == fixed && isFreeFormat(candidate) && parseMpegHeader(candidate))
+            return next - at - ((word >> 9) & 1); // without this frame's padding byte
     }
     return std::nullopt;
 }
@@ -62,6 +69,7 @@ std::optional<MpegHeader> parseMpegHeader(std::uint32_t header)
     if (versionBits == 1 || layerBits == 0 || bitRateIndex == 15 || rateIndex == 3 || (header & 3) == 2)
         return std::nullopt;
     MpegHeader h;
+    h.word = header;
     h.version = versionBits == 3 ? 10 : versionBits == 2 ? 20 : 25;
     h.layer = 4 - layerBits;
     h.sampleRate = kSampleRates[rateIndex] / (h.version == 10 ? 1 : h.version == 20 ? 2 : 4);
@@ -70,6 +78,8 @@ std::optional<MpegHeader> parseMpegHeader(std::uint32_t header)
     h.frameBytes = h.bitRate ? frameLength(h, h.bitRate, (header >> 9) & 1) : 0;
     return h;
 }
+
+std::uint32_t mpegHeaderWord(std::span<const std::uint8_t> bytes, std::size_t at) { return be32(bytes, at); }
 
 std::optional<MpegHeader> parseMpegHeader(std::span<const std::uint8_t> bytes, std::size_t at)
 {
@@ -106,7 +116,7 @@ SyncResult mpegFramesAt(std::span<const std::uint8_t> bytes, std::size_t start, 
         if (at + 4 > bytes.size())
             return SyncResult::NeedMore;
         std::uint32_t next = be32(bytes, at);
-        if (MpegHeader::fixedBits(next) != fixed || !parseMpegHeader(next))
+        if (MpegHeader::fixedBits(next) != fixed || isFreeFormat(next) != (freeFormatBytes != 0) || !parseMpegHeader(next))
             return SyncResult::None;
     }
     first = *header;

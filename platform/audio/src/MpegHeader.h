@@ -17,6 +17,7 @@ struct MpegHeader {
     int sampleRate = 0;
     int channels = 0;
     std::size_t frameBytes = 0; // 0 for free format until measured
+    std::uint32_t word = 0;     // the four header bytes
 
     // The fields that stay the same from frame to frame of one stream.
     static std::uint32_t fixedBits(std::uint32_t header) { return header & 0xFFFE0C00u; }
@@ -24,6 +25,8 @@ struct MpegHeader {
 
 std::optional<MpegHeader> parseMpegHeader(std::uint32_t header);
 std::optional<MpegHeader> parseMpegHeader(std::span<const std::uint8_t> bytes, std::size_t at);
+// The four header bytes at `at` as one word; at + 4 must lie within bytes.
+std::uint32_t mpegHeaderWord(std::span<const std::uint8_t> bytes, std::size_t at);
 
 struct MpegSync {
     std::size_t offset = 0; // of the first frame

@@ -43,9 +43,13 @@ int Mpg123Decoder::open(const MpegHeader& first)
     if (!m_handle)
         return BASS_ERROR_MEM;
     // A stream has no end to trim to and no seek index: the info frame of
-    // a looped file would otherwise cut it short. Junk of any length
-    // between frames is skipped.
-    mpg123_param(m_handle, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_IGNORE_INFOFRAME, 0);
+    // a looped file would otherwise cut it short. Whole frames come in, so
+    // each one is decoded at once, without waiting for the next (free
+    // format excepted: its length is found by looking ahead).
+    long flags = MPG123_QUIET | MPG123_IGNORE_INFOFRAME;
+    if (first.bitRate != 0)
+        flags |= MPG123_NO_READAHEAD;
+    mpg123_param(m_handle, MPG123_ADD_FLAGS, flags, 0);
     mpg123_param(m_handle, MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
     mpg123_param(m_handle, MPG123_RESYNC_LIMIT, -1, 0);
     mpg123_format_none(m_handle);
@@ -59,15 +63,23 @@ int Mpg123Decoder::open(const MpegHeader& first)
     m_format.bitRate = first.bitRate;
     m_format.codec = first.layer == 1 ? "mp1" : first.layer == 2 ? "mp2" : "mp3";
     m_input.resize(kFeedBytes);
+    m_framer.emplace(first);
     return 0;
 }
 
-bool Mpg123Decoder::feed()
+// Hands libmpg123 the next whole frame, reading as much as that takes.
+bool Mpg123Decoder::feedFrame()
 {
-    std::size_t got = m_source.read(m_input.data(), m_input.size());
-    if (got == 0)
-        return false;
-    return mpg123_feed(m_handle, m_input.data(), got) == MPG123_OK;
+    while (true) {
+        std::span<const std::uint8_t> frame = m_framer->next(m_sourceEnded);
+        if (!frame.empty())
+            return mpg123_feed(m_handle, frame.data(), frame.size()) == MPG123_OK;
+        if (m_sourceEnded)
+            return false;
+        std::size_t got = m_source.read(m_input.data(), m_input.size());
+        m_sourceEnded = got == 0;
+        m_framer->push({m_input.data(), got});
+    }
 }
 
 bool Mpg123Decoder::decodeMore(std::vector<std::int16_t>& pcm)
@@ -91,10 +103,8 @@ bool Mpg123Decoder::decodeMore(std::vector<std::int16_t>& pcm)
             errors = 0;
             break;
         case MPG123_NEED_MORE:
-            if (m_sourceEnded || !feed()) {
-                m_sourceEnded = true;
+            if (!feedFrame())
                 return false;
-            }
             break;
         case MPG123_DONE:
             return false;

@@ -1,12 +1,16 @@
 // MPEG audio layers I to III with libmpg123 through its feed interface:
-// bytes from the source go in as they come, whole frames come out at the
-// output's rate and channels (libmpg123 converts when the stream's differ).
+// the framer hands it whole frames (junk between them left out), each one
+// decoded as it comes, at the output's rate and channels (libmpg123
+// converts when the stream's differ).
 #pragma once
 
 #include "AudioFormat.h"
 #include "ByteSource.h"
 #include "Decoder.h"
+#include "MpegFramer.h"
 #include "MpegHeader.h"
+
+#include <optional>
 
 #include <vector>
 
@@ -28,12 +32,13 @@ public:
     bool decodeMore(std::vector<std::int16_t>& pcm) override;
 
 private:
-    bool feed();
+    bool feedFrame();
 
     ByteSource& m_source;
     AudioFormat m_output;
     mpg123_handle_struct* m_handle = nullptr;
     StreamFormat m_format;
+    std::optional<MpegFramer> m_framer;
     std::vector<std::uint8_t> m_input;
     bool m_sourceEnded = false;
 };
