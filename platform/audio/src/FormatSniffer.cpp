@@ -19,7 +19,7 @@ SyncResult magicAtStart(std::span<const std::uint8_t> bytes, const char* magic)
 {
     std::size_t length = std::strlen(magic);
     std::size_t have = std::min(length, bytes.size());
-    if (std::memcmp(bytes.data(), magic, have) != 0)
+    if (have > 0 && std::memcmp(bytes.data(), magic, have) != 0)
         return SyncResult::None;
     return have < length ? SyncResult::NeedMore : SyncResult::Found;
 }

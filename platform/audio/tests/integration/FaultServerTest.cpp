@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 using namespace tlt;
@@ -458,6 +460,68 @@ TEST_F(FaultServerStream, AContentTypeThatLiesFallsBackToTheBytes)
     }
     SCOPED_TRACE("AAC as audio/mpeg without the plug-in");
     EXPECT_EQ(playTone(server->url("/mp3?codec=aac&type=audio/mpeg"), false).error, BASS_ERROR_FORMAT);
+}
+
+// The player program run from an installation folder of its own that holds
+// the engine and the given files.
+struct FolderRun {
+    std::vector<std::pair<int, unsigned>> opens; // error code and channel type per address
+    bool ffmpegMapped = true;
+};
+
+FolderRun runInFolder(const std::vector<std::string>& files, const std::vector<std::string>& arguments)
+{
+    namespace fs = std::filesystem;
+    TemporaryFolder folder;
+    std::vector<std::string> all = {TUNELARK_ENGINE_PLAYER, TUNELARK_ENGINE_LIBRARY};
+    all.insert(all.end(), files.begin(), files.end());
+    for (const std::string& file : all)
+        fs::copy_file(file, fs::path(folder.path()) / fs::path(file).filename());
+    std::vector<std::string> command = {folder.path() + "/" + fs::path(TUNELARK_ENGINE_PLAYER).filename().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::string output;
+    FolderRun run;
+    EXPECT_EQ(runProgram(command, &output), 0) << output;
+    std::istringstream lines(output);
+    std::string first;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string address;
+        int code = -1;
+        unsigned ctype = 0;
+        words >> address >> code >> std::hex >> ctype;
+        if (address == "ffmpeg-mapped")
+            run.ffmpegMapped = code != 0;
+        else
+            run.opens.emplace_back(code, ctype);
+    }
+    return run;
+}
+
+TEST_F(FaultServerStream, AProcessThatPlaysOnlyMpegNeverMapsFfmpeg)
+{
+    const std::string mp3 = server->url("/mp3?codec=mp3"), ogg = server->url("/mp3?codec=ogg");
+    const FolderRun onlyMp3 = runInFolder({TUNELARK_DECODER_MODULE}, {mp3});
+    ASSERT_EQ(onlyMp3.opens.size(), 1u);
+    EXPECT_EQ(onlyMp3.opens[0], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP3)));
+    EXPECT_FALSE(onlyMp3.ffmpegMapped);
+    const FolderRun thenOgg = runInFolder({TUNELARK_DECODER_MODULE}, {mp3, ogg});
+    ASSERT_EQ(thenOgg.opens.size(), 2u);
+    EXPECT_EQ(thenOgg.opens[1], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_OGG)));
+    EXPECT_TRUE(thenOgg.ffmpegMapped);
+}
+
+TEST_F(FaultServerStream, WithoutTheDecoderModuleOnlyMpegPlays)
+{
+    const FolderRun run = runInFolder({pluginPath()}, {"--plugin", std::filesystem::path(pluginPath()).filename().string(),
+                                                       server->url("/mp3?codec=mp3"), server->url("/mp3?codec=mp2"),
+                                                       server->url("/mp3?codec=ogg"), server->url("/mp3?codec=aac")});
+    ASSERT_EQ(run.opens.size(), 4u);
+    EXPECT_EQ(run.opens[0], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP3)));
+    EXPECT_EQ(run.opens[1], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP2)));
+    EXPECT_EQ(run.opens[2].first, BASS_ERROR_FORMAT);
+    EXPECT_EQ(run.opens[3].first, BASS_ERROR_FORMAT);
+    EXPECT_FALSE(run.ffmpegMapped);
 }
 
 TEST_F(FaultServerStream, OnlyHttpAndHttpsAddressesAreOpened)
