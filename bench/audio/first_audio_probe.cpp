@@ -1,5 +1,5 @@
-// Measures the engine for the bench script.
-//   first_audio_probe first-audio URL WAVPATH   ms from open to the first PCM in the WAV output
+// The engine's own benchmark client, for the bench script.
+//   first_audio_probe first-audio URL WAVPATH   plays until the WAV output holds PCM, then ends
 //   first_audio_probe run URL SECONDS           plays SECONDS, prints the baseline RSS before the engine started
 // The output device is chosen by TUNELARK_AUDIO_OUTPUT (the script sets it).
 #include "tunelark_audio.h"
@@ -50,14 +50,12 @@ int main(int argc, char** argv)
         const char* wav = argv[3];
         if (!start())
             return 1;
-        const auto opened = std::chrono::steady_clock::now();
         const HSTREAM stream = BASS_StreamCreateURL(url, 0, BASS_STREAM_STATUS, nullptr, nullptr);
         if (!stream || !BASS_ChannelPlay(stream, 0))
             return 1;
+        // The script times it from outside, as the other players.
         while (fileSize(wav) <= 44) // the header, then the first samples
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - opened).count();
-        std::printf("%.1f\n", ms);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         BASS_Free();
         return 0;
     }

@@ -1,4 +1,5 @@
-// Sound through ALSA's default device.
+// Sound through ALSA's default device. Its library is loaded when the
+// output is first opened.
 #pragma once
 
 #include "Output.h"
@@ -6,6 +7,8 @@
 typedef struct _snd_pcm snd_pcm_t;
 
 namespace tla {
+
+struct AlsaApi;
 
 class AlsaOutput : public Output {
 public:
@@ -18,6 +21,7 @@ public:
     std::string name() const override { return "alsa"; }
 
 private:
+    const AlsaApi* m_api = nullptr;
     snd_pcm_t* m_pcm = nullptr;
     AudioFormat m_format;
 };

@@ -49,6 +49,20 @@ void ReplaySource::forget()
     }
 }
 
+std::size_t PrefixSource::read(std::uint8_t* out, std::size_t size)
+{
+    if (m_offset == m_prefix.size())
+        return m_rest.read(out, size);
+    std::size_t count = std::min(size, m_prefix.size() - m_offset);
+    std::memcpy(out, m_prefix.data() + m_offset, count);
+    m_offset += count;
+    if (m_offset == m_prefix.size()) {
+        m_prefix = {};
+        m_offset = 0;
+    }
+    return count;
+}
+
 std::size_t MemorySource::read(std::uint8_t* out, std::size_t size)
 {
     std::size_t count = std::min({size, m_piece, m_bytes.size() - m_offset});

@@ -47,6 +47,18 @@ private:
     bool m_overflowed = false;
 };
 
+// Bytes already read first, then the rest from the source.
+class PrefixSource : public ByteSource {
+public:
+    PrefixSource(std::vector<std::uint8_t> prefix, ByteSource& rest) : m_prefix(std::move(prefix)), m_rest(rest) {}
+    std::size_t read(std::uint8_t* out, std::size_t size) override;
+
+private:
+    std::vector<std::uint8_t> m_prefix;
+    std::size_t m_offset = 0;
+    ByteSource& m_rest;
+};
+
 // Hands out a byte vector in pieces of at most `piece` bytes.
 class MemorySource : public ByteSource {
 public:

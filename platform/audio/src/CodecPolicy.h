@@ -1,5 +1,6 @@
-// Which decoders the engine may use: the built-in ones plus those that
-// loaded plug-ins enable (AAC only with the AAC plug-in).
+// Which codecs the engine may use: the built-in ones plus those that
+// loaded plug-ins enable (AAC only with the AAC plug-in). Codecs go by
+// their short names (mp3, vorbis, aac, ...).
 #pragma once
 
 #include <mutex>
@@ -10,14 +11,13 @@ namespace tla {
 
 class CodecPolicy {
 public:
-    // codecId is an FFmpeg AVCodecID.
-    bool allows(int codecId) const;
-    // Replaces the set of decoder names that plug-ins enable.
+    bool allows(const std::string& codec) const;
+    // Replaces the set of codec names that plug-ins enable.
     void setPluginDecoders(const std::vector<std::string>& names);
 
 private:
     mutable std::mutex m_mutex;
-    std::vector<int> m_pluginCodecs;
+    std::vector<std::string> m_pluginCodecs;
 };
 
 CodecPolicy& codecPolicy();

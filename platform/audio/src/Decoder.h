@@ -1,19 +1,11 @@
-// Finds the format of a byte stream and decodes it with FFmpeg, reading
-// through a custom I/O context from a ByteSource (never seeking).
+// One decoder of a stream: it has read the start of the stream, knows its
+// format, and hands out PCM in the output's format (interleaved signed
+// 16-bit at the output's rate and channels).
 #pragma once
-
-#include "ByteSource.h"
-#include "Resampler.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct AVFormatContext;
-struct AVCodecContext;
-struct AVIOContext;
-struct AVPacket;
-struct AVFrame;
 
 namespace tla {
 
@@ -23,45 +15,16 @@ struct StreamFormat {
     int bitsPerSample = 0; // of the original, 0 when lossy
     std::uint32_t channelType = 0;
     std::int64_t bitRate = 0; // bits per second, 0 when unknown
+    std::string codec;        // the codec's short name (mp3, vorbis, aac, ...)
 };
-
-// The demuxer a Content-Type names, or "" to probe. Icecast's burst starts
-// a listener mid-frame, and probing would then read far before deciding.
-std::string demuxerForContentType(const std::string& contentType);
 
 class Decoder {
 public:
-    explicit Decoder(ByteSource& source);
-    ~Decoder();
-    Decoder(const Decoder&) = delete;
-    Decoder& operator=(const Decoder&) = delete;
-
-    // 0, or BASS_ERROR_FORMAT when the bytes are no stream the engine plays.
-    // The Content-Type's demuxer is tried first; when the bytes are not
-    // what it says, they are probed from the first byte again.
-    int open(const std::string& contentType);
-    const StreamFormat& format() const { return m_format; }
-
-    // Decodes until some sound is there and appends it to pcm in the
-    // resampler's format; false at the end of the stream.
-    bool decodeMore(Resampler& resampler, std::vector<std::int16_t>& pcm);
-
-private:
-    static int readPacket(void* self, std::uint8_t* buffer, int size);
-    int openAs(const std::string& demuxer);
-    void close();
-    bool openCodec();
-    bool receiveFrames(Resampler& resampler, std::vector<std::int16_t>& pcm);
-
-    ReplaySource m_source;
-    AVIOContext* m_io = nullptr;
-    AVFormatContext* m_container = nullptr;
-    AVCodecContext* m_codec = nullptr;
-    AVPacket* m_packet = nullptr;
-    AVFrame* m_frame = nullptr;
-    int m_streamIndex = -1;
-    bool m_draining = false;
-    StreamFormat m_format;
+    virtual ~Decoder() = default;
+    virtual const StreamFormat& format() const = 0;
+    // Decodes until some sound is there and appends it to pcm; false at
+    // the end of the stream.
+    virtual bool decodeMore(std::vector<std::int16_t>& pcm) = 0;
 };
 
 } // namespace tla

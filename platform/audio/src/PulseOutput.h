@@ -1,4 +1,5 @@
 // Sound through the PulseAudio server (PipeWire serves the same protocol).
+// Its library is loaded when the output is first opened.
 #pragma once
 
 #include "Output.h"
@@ -6,6 +7,8 @@
 struct pa_simple;
 
 namespace tla {
+
+struct PulseApi;
 
 class PulseOutput : public Output {
 public:
@@ -18,6 +21,7 @@ public:
     std::string name() const override { return "pulse"; }
 
 private:
+    const PulseApi* m_api = nullptr;
     pa_simple* m_stream = nullptr;
     AudioFormat m_format;
 };

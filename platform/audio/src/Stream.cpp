@@ -1,5 +1,7 @@
 #include "Stream.h"
 
+#include "DecoderFactory.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -50,8 +52,8 @@ int Stream::open()
     m_input.start();
     if (int error = waitForHeaders())
         return error;
-    m_decoder = std::make_unique<Decoder>(m_source);
-    int error = m_decoder->open(m_contentType);
+    int error = 0;
+    m_decoder = openDecoder(m_source, m_contentType, m_output->format(), error);
     if (error) {
         std::lock_guard lock(m_mutex);
         // A download that failed explains the failure better than the format.
@@ -250,7 +252,6 @@ void Stream::applyGain(std::vector<std::int16_t>& pcm) const
 
 void Stream::decodeLoop()
 {
-    Resampler resampler(m_output->format());
     std::vector<std::int16_t> pcm;
     const std::size_t channels = std::size_t(m_output->format().channels);
     bool prebuffered = m_config.prebufferPercent <= 0;
@@ -263,9 +264,12 @@ void Stream::decodeLoop()
         }
         prebuffered = true;
         pcm.clear();
+        // A batch per write, but what is decoded goes out at once when
+        // the buffer has nothing more yet: the first sound, or after a gap.
         bool more = true;
-        while (more && pcm.size() < kWriteFrames * channels)
-            more = m_decoder->decodeMore(resampler, pcm);
+        do
+            more = m_decoder->decodeMore(pcm);
+        while (more && pcm.size() < kWriteFrames * channels && m_ring.size() > 0);
         if (pcm.empty())
             break;
         applyGain(pcm);

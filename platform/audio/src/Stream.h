@@ -3,6 +3,7 @@
 // of the stream run on those two threads, never under a lock of the stream.
 #pragma once
 
+#include "ByteSource.h"
 #include "Decoder.h"
 #include "HttpInput.h"
 #include "OutputDevice.h"

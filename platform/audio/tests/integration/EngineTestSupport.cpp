@@ -250,17 +250,33 @@ double tonePower(const WavFile& wav, double frequency, std::size_t from, std::si
     return energy > 0 ? power / (energy * n / 2) : 0; // 1.0 for a pure tone on a bin
 }
 
-int runProgram(const std::vector<std::string>& arguments)
+int runProgram(const std::vector<std::string>& arguments, std::string* output)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    int fromChild[2] = {-1, -1};
+    if (output && pipe(fromChild) != 0)
         return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output) {
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    }
+    pid_t pid = 0;
+    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (output) {
+        close(fromChild[1]);
+        char buffer[4096];
+        for (ssize_t got; spawned && (got = read(fromChild[0], buffer, sizeof buffer)) > 0;)
+            output->append(buffer, std::size_t(got));
+        close(fromChild[0]);
+    }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
+    if (!spawned || waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -102,7 +102,8 @@ double tonePower(const WavFile& wav, double frequency, std::size_t from, std::si
 std::vector<unsigned char> readFile(const std::string& path);
 
 // Runs a program with arguments, no shell; its exit code, -1 when it failed.
-int runProgram(const std::vector<std::string>& arguments);
+// With output, what it writes to its standard output goes there.
+int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
 // The fault server script as a child process for the life of the object.
 class FaultServer {

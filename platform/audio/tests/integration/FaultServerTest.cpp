@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 using namespace tlt;
@@ -314,11 +316,14 @@ TEST_F(FaultServerStream, ATrickleCountsAsAStallWhileOpeningAndWhilePlaying)
     }
 }
 
-// The tone a stream of this address plays into a WAV file of its own.
+// What a stream of this address plays into a WAV file of its own, played
+// to its end.
 struct PlayedTone {
     int error = 0;
     DWORD ctype = 0;
-    double frequency = 0;
+    DWORD freq = 0;
+    DWORD chans = 0;
+    WavFile wav;
 };
 
 PlayedTone playTone(const std::string& url, bool withAacPlugin)
@@ -336,14 +341,100 @@ PlayedTone playTone(const std::string& url, bool withAacPlugin)
     BASS_CHANNELINFO info{};
     BASS_ChannelGetInfo(stream, &info);
     played.ctype = info.ctype;
+    played.freq = info.freq;
+    played.chans = info.chans;
     BASS_ChannelPlay(stream, 0);
-    waitFor([&] { return session.wavBytes() >= 44 + 2 * 44100 * 4; });
+    waitFor([&] { return capture.ended(); });
+    long size = -1;
+    waitFor([&] { // until the output stops growing
+        const long previous = size;
+        std::this_thread::sleep_for(300ms);
+        size = session.wavBytes();
+        return size == previous;
+    });
     BASS_StreamFree(stream);
     session.free();
-    WavFile wav;
-    if (readWav(session.wavPath(), wav))
-        played.frequency = zeroCrossingFrequency(wav, 22050, 44100);
+    readWav(session.wavPath(), played.wav);
     return played;
+}
+
+double frequencyAt(const WavFile& wav, double fromSeconds, double seconds)
+{
+    return zeroCrossingFrequency(wav, std::size_t(fromSeconds * wav.sampleRate), std::size_t(seconds * wav.sampleRate));
+}
+
+struct Span {
+    double from, to; // seconds
+};
+
+// Every quarter second but the first and the last holds the 440 Hz tone,
+// and nothing is louder than it: a frame of noise would be. Quarters that
+// touch a seam of the material (an encoder's silence at the start of a
+// piece) are left out.
+void expectCleanTone(const WavFile& wav, double seconds, const std::vector<Span>& seams = {})
+{
+    ASSERT_EQ(wav.sampleRate, 44100);
+    ASSERT_EQ(wav.channels, 2);
+    EXPECT_GE(wav.seconds(), seconds - 0.3);
+    for (double at = 0.25; at + 0.5 <= wav.seconds(); at += 0.25) {
+        if (std::none_of(seams.begin(), seams.end(), [&](Span s) { return at < s.to && at + 0.25 > s.from; })) {
+            EXPECT_NEAR(frequencyAt(wav, at, 0.25), 440, 440 * 0.02) << "at " << at << " s";
+        }
+    }
+    const auto loudest = std::max_element(wav.samples.begin(), wav.samples.end(),
+                                          [](std::int16_t a, std::int16_t b) { return std::abs(a) < std::abs(b); });
+    ASSERT_NE(loudest, wav.samples.end());
+    EXPECT_LT(std::abs(*loudest), 8192) << "the tone peaks at 4096";
+}
+
+TEST_F(FaultServerStream, MpegStreamsOfEveryRateAndShapePlayTheirTone)
+{
+    engine.free(); // each case plays into a WAV file of its own
+    const struct {
+        const char* codec;
+        DWORD ctype;
+        DWORD freq;
+        DWORD chans;
+    } cases[] = {
+        {"mp3", BASS_CTYPE_STREAM_MP3, 44100, 2},      {"mp3-48k", BASS_CTYPE_STREAM_MP3, 48000, 2},
+        {"mp3-22k", BASS_CTYPE_STREAM_MP3, 22050, 2},  {"mp3-mono", BASS_CTYPE_STREAM_MP3, 44100, 1},
+        {"mp2", BASS_CTYPE_STREAM_MP2, 44100, 2},      {"mp3-free", BASS_CTYPE_STREAM_MP3, 44100, 2},
+        {"mp3-id3", BASS_CTYPE_STREAM_MP3, 44100, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codec);
+        const PlayedTone played = playTone(server->url(std::string("/mp3?codec=") + c.codec), false);
+        ASSERT_EQ(played.error, 0);
+        EXPECT_EQ(played.ctype, c.ctype);
+        EXPECT_EQ(played.freq, c.freq);
+        EXPECT_EQ(played.chans, c.chans);
+        expectCleanTone(played.wav, 3.0);
+    }
+}
+
+TEST_F(FaultServerStream, BrokenOrMislabelledMpegStreamsPlayTheirToneWithoutNoise)
+{
+    engine.free();
+    const struct {
+        const char* name;
+        const char* query;
+        double seconds;
+        std::vector<Span> seams;
+    } cases[] = {
+        {"junk between frames", "codec=mp3-junk", 2.9, {}},
+        {"MPEG 1 at 44.1 kHz, MPEG 2 at 22.05 kHz, MPEG 1 at 48 kHz", "codec=mp3-switch", 4.5,
+         {{1.45, 1.8}, {3.05, 3.35}}},
+        {"labelled as AAC", "codec=mp3&type=audio/aacp", 3.0, {}},
+        {"labelled as Ogg", "codec=mp3&type=application/ogg", 3.0, {}},
+        {"joined in mid-frame", "codec=mp3&skip=1001", 2.9, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlayedTone played = playTone(server->url(std::string("/mp3?") + c.query), false);
+        ASSERT_EQ(played.error, 0);
+        EXPECT_EQ(played.ctype, DWORD(BASS_CTYPE_STREAM_MP3));
+        expectCleanTone(played.wav, c.seconds, c.seams);
+    }
 }
 
 TEST_F(FaultServerStream, AContentTypeThatLiesFallsBackToTheBytes)
@@ -365,10 +456,72 @@ TEST_F(FaultServerStream, AContentTypeThatLiesFallsBackToTheBytes)
         const PlayedTone played = playTone(server->url(std::string("/mp3?codec=") + c.codec + "&type=" + c.type), true);
         ASSERT_EQ(played.error, 0);
         EXPECT_EQ(played.ctype, c.ctype);
-        EXPECT_NEAR(played.frequency, 440, 440 * 0.01);
+        EXPECT_NEAR(frequencyAt(played.wav, 0.5, 1.0), 440, 440 * 0.01);
     }
     SCOPED_TRACE("AAC as audio/mpeg without the plug-in");
     EXPECT_EQ(playTone(server->url("/mp3?codec=aac&type=audio/mpeg"), false).error, BASS_ERROR_FORMAT);
+}
+
+// The player program run from an installation folder of its own that holds
+// the engine and the given files.
+struct FolderRun {
+    std::vector<std::pair<int, unsigned>> opens; // error code and channel type per address
+    bool ffmpegMapped = true;
+};
+
+FolderRun runInFolder(const std::vector<std::string>& files, const std::vector<std::string>& arguments)
+{
+    namespace fs = std::filesystem;
+    TemporaryFolder folder;
+    std::vector<std::string> all = {TUNELARK_ENGINE_PLAYER, TUNELARK_ENGINE_LIBRARY};
+    all.insert(all.end(), files.begin(), files.end());
+    for (const std::string& file : all)
+        fs::copy_file(file, fs::path(folder.path()) / fs::path(file).filename());
+    std::vector<std::string> command = {folder.path() + "/" + fs::path(TUNELARK_ENGINE_PLAYER).filename().string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::string output;
+    FolderRun run;
+    EXPECT_EQ(runProgram(command, &output), 0) << output;
+    std::istringstream lines(output);
+    std::string first;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string address;
+        int code = -1;
+        unsigned ctype = 0;
+        words >> address >> code >> std::hex >> ctype;
+        if (address == "ffmpeg-mapped")
+            run.ffmpegMapped = code != 0;
+        else
+            run.opens.emplace_back(code, ctype);
+    }
+    return run;
+}
+
+TEST_F(FaultServerStream, AProcessThatPlaysOnlyMpegNeverMapsFfmpeg)
+{
+    const std::string mp3 = server->url("/mp3?codec=mp3"), ogg = server->url("/mp3?codec=ogg");
+    const FolderRun onlyMp3 = runInFolder({TUNELARK_DECODER_MODULE}, {mp3});
+    ASSERT_EQ(onlyMp3.opens.size(), 1u);
+    EXPECT_EQ(onlyMp3.opens[0], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP3)));
+    EXPECT_FALSE(onlyMp3.ffmpegMapped);
+    const FolderRun thenOgg = runInFolder({TUNELARK_DECODER_MODULE}, {mp3, ogg});
+    ASSERT_EQ(thenOgg.opens.size(), 2u);
+    EXPECT_EQ(thenOgg.opens[1], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_OGG)));
+    EXPECT_TRUE(thenOgg.ffmpegMapped);
+}
+
+TEST_F(FaultServerStream, WithoutTheDecoderModuleOnlyMpegPlays)
+{
+    const FolderRun run = runInFolder({pluginPath()}, {"--plugin", std::filesystem::path(pluginPath()).filename().string(),
+                                                       server->url("/mp3?codec=mp3"), server->url("/mp3?codec=mp2"),
+                                                       server->url("/mp3?codec=ogg"), server->url("/mp3?codec=aac")});
+    ASSERT_EQ(run.opens.size(), 4u);
+    EXPECT_EQ(run.opens[0], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP3)));
+    EXPECT_EQ(run.opens[1], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP2)));
+    EXPECT_EQ(run.opens[2].first, BASS_ERROR_FORMAT);
+    EXPECT_EQ(run.opens[3].first, BASS_ERROR_FORMAT);
+    EXPECT_FALSE(run.ffmpegMapped);
 }
 
 TEST_F(FaultServerStream, OnlyHttpAndHttpsAddressesAreOpened)

@@ -1,6 +1,7 @@
 // Decodes small files made by ffmpeg at test time through a memory reader.
-#include "CodecPolicy.h"
-#include "Decoder.h"
+#include "DecoderFactory.h"
+#include "DecoderModule.h"
+#include "FormatSniffer.h"
 #include "PluginRegistry.h"
 #include "tunelark_audio.h"
 
@@ -23,6 +24,7 @@ protected:
     {
         s_folder = fs::temp_directory_path() / ("tla-decoder-" + std::to_string(::getpid()));
         fs::create_directories(s_folder);
+        setDecoderModuleFolder(TLA_DECODER_MODULE_FOLDER);
     }
     static void TearDownTestSuite() { fs::remove_all(s_folder); }
 
@@ -52,14 +54,12 @@ struct Decoded {
 Decoded decodeAll(std::vector<std::uint8_t> bytes, const std::string& contentType)
 {
     MemorySource source(std::move(bytes), 1500);
-    Decoder decoder(source);
     Decoded result;
-    result.error = decoder.open(contentType);
-    if (result.error)
+    std::unique_ptr<Decoder> decoder = openDecoder(source, contentType, AudioFormat{}, result.error);
+    if (!decoder)
         return result;
-    result.format = decoder.format();
-    Resampler resampler(AudioFormat{});
-    while (decoder.decodeMore(resampler, result.pcm)) {
+    result.format = decoder->format();
+    while (decoder->decodeMore(result.pcm)) {
     }
     return result;
 }
@@ -170,15 +170,17 @@ TEST_F(DecoderTest, BytesThatAreNoAudioFailAsUnsupportedFormat)
     EXPECT_EQ(decodeAll({}, "audio/mpeg").error, BASS_ERROR_FORMAT);
 }
 
-TEST(DemuxerForContentType, NamesTheDemuxerOrLeavesItToTheProbe)
+TEST(ContainerForContentType, NamesTheContainerOrLeavesItToTheBytes)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"audio/mpeg", "mp3"},        {"Audio/MPEG; charset=x", "mp3"}, {"audio/aacp", "aac"},
-        {"audio/aac", "aac"},         {"application/ogg", "ogg"},      {"audio/ogg", "ogg"},
-        {"audio/flac", "flac"},       {"text/html", ""},               {"", ""},
+    const std::pair<const char*, Container> cases[] = {
+        {"audio/mpeg", Container::Mpeg},      {"Audio/MPEG; charset=x", Container::Mpeg},
+        {"audio/aacp", Container::Adts},      {"audio/aac", Container::Adts},
+        {"application/ogg", Container::Ogg},  {"audio/ogg", Container::Ogg},
+        {"audio/flac", Container::Flac},      {"text/html", Container::Unknown},
+        {"", Container::Unknown},
     };
-    for (auto [type, demuxer] : cases)
-        EXPECT_EQ(demuxerForContentType(type), demuxer) << type;
+    for (auto [type, container] : cases)
+        EXPECT_EQ(containerForContentType(type), container) << type;
 }
 
 TEST(ReplaySource, ReplaysWhatItKeptThenReadsOnAndRefusesARewindPastItsLimit)

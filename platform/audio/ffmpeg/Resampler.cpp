@@ -39,7 +39,16 @@ bool Resampler::configureFor(const AVFrame& frame)
 
 bool Resampler::convert(const AVFrame& frame, std::vector<std::int16_t>& pcm)
 {
-    if (frame.nb_samples <= 0 || frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0 || !configureFor(frame))
+    if (frame.nb_samples <= 0 || frame.sample_rate <= 0 || frame.ch_layout.nb_channels <= 0)
+        return false;
+    if (frame.format == AV_SAMPLE_FMT_S16 && frame.sample_rate == m_output.sampleRate
+        && frame.ch_layout.nb_channels == m_output.channels) {
+        // Already what the output takes: no conversion at all.
+        const auto* samples = reinterpret_cast<const std::int16_t*>(frame.data[0]);
+        pcm.insert(pcm.end(), samples, samples + std::size_t(frame.nb_samples) * std::size_t(m_output.channels));
+        return true;
+    }
+    if (!configureFor(frame))
         return false;
     int room = swr_get_out_samples(m_swr, frame.nb_samples);
     if (room <= 0)

@@ -1,5 +1,6 @@
 // Converts decoded frames of any layout and rate to the output's format
-// (interleaved signed 16-bit). Follows format changes within a stream.
+// (interleaved signed 16-bit); frames already in it are copied as they
+// are. Follows format changes within a stream.
 #pragma once
 
 #include "AudioFormat.h"

@@ -1,6 +1,5 @@
-#include "Decoder.h"
+#include "FfmpegDecoder.h"
 
-#include "CodecPolicy.h"
 #include "tunelark_audio.h"
 
 extern "C" {
@@ -9,9 +8,9 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include <algorithm>
-#include <cctype>
+#include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace tla {
 
@@ -47,15 +46,6 @@ std::uint32_t channelTypeOf(AVCodecID codec, const char* container)
     }
 }
 
-// The fixed-point MP3 decoders give 16-bit samples, which is what every
-// output takes, for well under the CPU time of the float ones.
-const AVCodec* preferredDecoder(AVCodecID id)
-{
-    const char* fixedPoint = id == AV_CODEC_ID_MP3 ? "mp3" : id == AV_CODEC_ID_MP2 ? "mp2" : nullptr;
-    const AVCodec* codec = fixedPoint ? avcodec_find_decoder_by_name(fixedPoint) : nullptr;
-    return codec ? codec : avcodec_find_decoder(id);
-}
-
 void quietFfmpeg()
 {
     static std::once_flag once;
@@ -64,29 +54,16 @@ void quietFfmpeg()
 
 } // namespace
 
-std::string demuxerForContentType(const std::string& contentType)
+FfmpegDecoder::FfmpegDecoder(ByteSource& source, AudioFormat output, TlaCodecAllowed* allowed)
+    : m_source(source), m_resampler(output), m_allowed(allowed)
 {
-    std::string type = contentType.substr(0, contentType.find(';'));
-    type.erase(std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }), type.end());
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (type == "audio/mpeg" || type == "audio/mp3" || type == "audio/x-mpeg" || type == "audio/mpeg3")
-        return "mp3";
-    if (type == "audio/aac" || type == "audio/aacp" || type == "audio/x-aac")
-        return "aac";
-    if (type == "application/ogg" || type == "audio/ogg" || type == "audio/x-ogg" || type == "audio/opus"
-        || type == "audio/vorbis")
-        return "ogg";
-    if (type == "audio/flac" || type == "audio/x-flac")
-        return "flac";
-    return {};
+    quietFfmpeg();
 }
 
-Decoder::Decoder(ByteSource& source) : m_source(source) { quietFfmpeg(); }
 
+FfmpegDecoder::~FfmpegDecoder() { close(); }
 
-Decoder::~Decoder() { close(); }
-
-void Decoder::close()
+void FfmpegDecoder::close()
 {
     av_frame_free(&m_frame);
     av_packet_free(&m_packet);
@@ -101,15 +78,14 @@ void Decoder::close()
     m_format = StreamFormat{};
 }
 
-int Decoder::readPacket(void* self, std::uint8_t* buffer, int size)
+int FfmpegDecoder::readPacket(void* self, std::uint8_t* buffer, int size)
 {
-    std::size_t got = static_cast<Decoder*>(self)->m_source.read(buffer, std::size_t(size));
+    std::size_t got = static_cast<FfmpegDecoder*>(self)->m_source.read(buffer, std::size_t(size));
     return got == 0 ? AVERROR_EOF : int(got);
 }
 
-int Decoder::open(const std::string& contentType)
+int FfmpegDecoder::open(const std::string& demuxer)
 {
-    std::string demuxer = demuxerForContentType(contentType);
     int error = demuxer.empty() ? BASS_ERROR_FORMAT : openAs(demuxer);
     if (error == BASS_ERROR_FORMAT) {
         close();
@@ -120,10 +96,10 @@ int Decoder::open(const std::string& contentType)
 }
 
 // demuxer "" probes the bytes.
-int Decoder::openAs(const std::string& demuxer)
+int FfmpegDecoder::openAs(const std::string& demuxer)
 {
     auto* ioBuffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferBytes));
-    m_io = avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this, &Decoder::readPacket, nullptr, nullptr);
+    m_io = avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this, &FfmpegDecoder::readPacket, nullptr, nullptr);
     m_container = avformat_alloc_context();
     m_packet = av_packet_alloc();
     m_frame = av_frame_alloc();
@@ -151,15 +127,15 @@ int Decoder::openAs(const std::string& demuxer)
     return 0;
 }
 
-bool Decoder::openCodec()
+bool FfmpegDecoder::openCodec()
 {
     m_streamIndex = av_find_best_stream(m_container, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (m_streamIndex < 0)
         return false;
     const AVCodecParameters* parameters = m_container->streams[m_streamIndex]->codecpar;
-    if (!codecPolicy().allows(parameters->codec_id))
+    if (!m_allowed(avcodec_get_name(parameters->codec_id)))
         return false;
-    const AVCodec* codec = preferredDecoder(parameters->codec_id);
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     m_codec = codec ? avcodec_alloc_context3(codec) : nullptr;
     if (!m_codec || avcodec_parameters_to_context(m_codec, parameters) < 0 || avcodec_open2(m_codec, codec, nullptr) < 0)
         return false;
@@ -170,20 +146,21 @@ bool Decoder::openCodec()
     m_format.bitsPerSample = parameters->codec_id == AV_CODEC_ID_FLAC ? parameters->bits_per_raw_sample : 0;
     m_format.channelType = channelTypeOf(parameters->codec_id, m_container->iformat->name);
     m_format.bitRate = parameters->bit_rate > 0 ? parameters->bit_rate : m_container->bit_rate;
+    m_format.codec = avcodec_get_name(parameters->codec_id);
     return true;
 }
 
-bool Decoder::receiveFrames(Resampler& resampler, std::vector<std::int16_t>& pcm)
+bool FfmpegDecoder::receiveFrames(std::vector<std::int16_t>& pcm)
 {
     std::size_t before = pcm.size();
     while (avcodec_receive_frame(m_codec, m_frame) == 0) {
-        resampler.convert(*m_frame, pcm);
+        m_resampler.convert(*m_frame, pcm);
         av_frame_unref(m_frame);
     }
     return pcm.size() > before;
 }
 
-bool Decoder::decodeMore(Resampler& resampler, std::vector<std::int16_t>& pcm)
+bool FfmpegDecoder::decodeMore(std::vector<std::int16_t>& pcm)
 {
     if (!m_codec)
         return false;
@@ -203,12 +180,23 @@ bool Decoder::decodeMore(Resampler& resampler, std::vector<std::int16_t>& pcm)
         if (m_packet->stream_index == m_streamIndex && avcodec_send_packet(m_codec, m_packet) < 0)
             ++badPackets;
         av_packet_unref(m_packet);
-        if (receiveFrames(resampler, pcm))
+        if (receiveFrames(pcm))
             return true;
         if (badPackets > kMaxBadPackets)
             return false;
     }
-    return receiveFrames(resampler, pcm);
+    return receiveFrames(pcm);
 }
 
 } // namespace tla
+
+extern "C" __attribute__((visibility("default"))) tla::Decoder*
+tunelark_audio_ffmpeg_open(tla::ByteSource* source, const char* demuxer, int outputRate, int outputChannels,
+                           TlaCodecAllowed* allowed, int* error)
+{
+    auto decoder = std::make_unique<tla::FfmpegDecoder>(*source, tla::AudioFormat{outputRate, outputChannels}, allowed);
+    *error = decoder->open(demuxer ? demuxer : "");
+    return *error ? nullptr : decoder.release();
+}
+
+static_assert(std::is_same_v<decltype(&tunelark_audio_ffmpeg_open), TlaOpenDecoder*>);
