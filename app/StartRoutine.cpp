@@ -1,5 +1,6 @@
 #include "app/StartRoutine.h"
 
+#include "app/AuxiliaryWindows.h"
 #include "app/DesktopServices.h"
 
 #include "core/FileOps.h"
@@ -19,6 +20,7 @@
 #include "traymenu/Form1.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QSessionManager>
@@ -140,8 +142,13 @@ void StartRoutine::loadMainForm()
     form_ = std::make_unique<Form1>(services_->forForm());
     connect(form_.get(), &Form1::loadStepsDone, this, &StartRoutine::closeSplash);
     connect(&services_->tray, &TrayIcon::mouseMessage, form_.get(), &Form1::trayCallback);
-    shutdown_ = std::make_unique<ShutdownSequence>(ShutdownSteps::of(*form_));
+    windows_ = std::make_unique<AuxiliaryWindows>(*form_, services_->shell);
+    ShutdownSteps steps = ShutdownSteps::of(*form_);
+    windows_->takeOverSteps(steps);
+    shutdown_ = std::make_unique<ShutdownSequence>(std::move(steps));
     connect(form_.get(), &Form1::unloadRequested, this, [this] { unload(ShutdownCause::Quit); });
+    // The hand-off window first: a notification may come while the lists load.
+    windows_->loadHandoff(QDBusConnection::sessionBus());
     form_->load();
     traceEvent("main-form-loaded");
     closeSplash(); // in case the load could not close it itself

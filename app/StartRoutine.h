@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <memory>
 
+class AuxiliaryWindows;
 class Form1;
 class Splash;
 struct DesktopServices;
@@ -56,6 +57,7 @@ private:
     QStringList arguments_;
     std::unique_ptr<DesktopServices> services_;
     std::unique_ptr<Form1> form_;
+    std::unique_ptr<AuxiliaryWindows> windows_; // hand-off and about
     std::unique_ptr<ShutdownSequence> shutdown_;
     QPointer<Splash> splash_;
     SignalWatcher* signals_ = nullptr;

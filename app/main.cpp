@@ -1,18 +1,33 @@
 #include "app/StartRoutine.h"
+#include "handoff/SpecialsSender.h"
 #include "platform/SingleInstance.h"
+#include "platform/UserFolders.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+namespace {
+// "--add-own" and "--notify-specials": a script talking to the running
+// program. No window, no tray icon and no instance lock.
+int runSender(int argc, char** argv, const QStringList& arguments)
+{
+    QCoreApplication app(argc, argv);
+    return runSenderCommand(arguments, userFolderPath() + QStringLiteral("/data"), QDBusConnection::sessionBus());
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
-    // Before anything else: a second instance ends silently, touching nothing.
-    if (!acquireInstanceLock())
-        return 0;
-
     // The command line as given, before Qt takes its own options out of it.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    if (isSenderCommand(arguments))
+        return runSender(argc, argv, arguments);
+
+    // Before anything else: a second instance ends silently, touching nothing.
+    if (!acquireInstanceLock())
+        return 0;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunelark"));

@@ -160,8 +160,18 @@ bool Form1::writeSpecials()
 
 void Form1::unloadWindows()
 {
+    unloadOrganizer();
+    unloadReloadWindow();
+}
+
+void Form1::unloadOrganizer()
+{
     if (editfavs_)
         editfavs_->hide();
+}
+
+void Form1::unloadReloadWindow()
+{
     genreReload_->setProgressWindow(nullptr);
     reloadform_.reset();
 }

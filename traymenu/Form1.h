@@ -61,7 +61,9 @@ public:
     void freeAudio();
     bool writeFavorites();
     bool writeSpecials();
-    void unloadWindows();
+    void unloadWindows(); // the two below, in this order
+    void unloadOrganizer();
+    void unloadReloadWindow();
     void removeTrayIcon();
 
     // Tray icon looks and the mouse dispatch (messageId 514 left up, 517 right up).
@@ -128,6 +130,8 @@ signals:
     // At the end of the load's own steps, before the optional reload of all:
     // the splash window closes.
     void loadStepsDone();
+    // "About" was chosen: the about dialog is shown.
+    void aboutRequested();
 
 private:
     void buildMenus();

@@ -184,6 +184,7 @@ void Form1::connectMenus()
     connect(m.subfavs, &MenuModel::clicked, this, [this](int index) { favoritesClicked(index); });
     connect(m.subspecial, &MenuModel::clicked, this, [this](int index) { specialsClicked(index); });
     connect(m.mgenreall, &QAction::triggered, this, [this] { genreReload_->startReloadAll(); });
+    connect(m.mnuabout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(m.mnuquit, &QAction::triggered, this, &Form1::unloadRequested);
 }
 

@@ -1,6 +1,7 @@
 // The real program run as a process with a temporary HOME: single instance,
 // first start, the "-nos" switch, a settings file shipped in the
-// installation folder, and the shutdown on a termination signal.
+// installation folder, the shutdown on a termination signal, and the
+// hand-off from sender commands over a private session bus.
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -12,11 +13,14 @@
 
 #include <QDirIterator>
 
+#include "tests/support/PrivateSessionBus.h"
 #include "tests/support/SmallVolume.h"
 
 #include <csignal>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -65,6 +69,8 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("TUNELARK_MESSAGE_LOG"), messageLog());
         env.insert(QStringLiteral("TUNELARK_TRACE"), trace());
+        if (!busAddress.isEmpty())
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
         return env;
     }
 
@@ -83,6 +89,8 @@ public:
         const QString text = QString::fromUtf8(readAll(messageLog()));
         return text.split(u'\n', Qt::SkipEmptyParts);
     }
+
+    QString busAddress; // a private session bus, when the test has one
 
 private:
     QTemporaryDir root_;
@@ -407,4 +415,112 @@ TEST(ProgramProcess, FullDiskKeepsEveryOldFileAndSaysSo)
     ASSERT_EQ(messages.size(), 1) << messages.join(u'|').toStdString();
     EXPECT_TRUE(messages[0].contains(QStringLiteral("settings.cfg")));
     EXPECT_TRUE(messages[0].contains(QStringLiteral("favs.dat")));
+}
+
+namespace {
+// A sender command run against the sandbox's user folder and bus.
+class Sender {
+public:
+    Sender(const Sandbox& box, const QStringList& args)
+    {
+        process_.setProcessEnvironment(box.environment());
+        process_.start(builtProgram(), args);
+    }
+    ~Sender()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(kDeadlineMs);
+        }
+    }
+    // Exit code, -1 when it did not end in time.
+    int finish()
+    {
+        if (!process_.waitForFinished(kDeadlineMs) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        output_ = process_.readAllStandardOutput() + process_.readAllStandardError();
+        return process_.exitCode();
+    }
+    const QByteArray& output() const { return output_; }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+QString specialsFile(const Sandbox& box)
+{
+    return box.userFolder() + QStringLiteral("/data/special.dat");
+}
+} // namespace
+
+TEST(ProgramProcess, SendersInParallelReachTheRunningProgramAndStartNoInstance)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    Sandbox box;
+    box.busAddress = bus.address();
+    Program program(box, {QStringLiteral("-nos")});
+    ASSERT_TRUE(program.waitUntilLoaded());
+
+    Sender first(box, {QStringLiteral("--add-own"), QStringLiteral("First"), QStringLiteral("http://a/1.pls")});
+    Sender second(box, {QStringLiteral("--add-own"), QStringLiteral("Second"), QStringLiteral("http://a/2.pls")});
+    EXPECT_EQ(first.finish(), 0) << first.output().toStdString();
+    EXPECT_EQ(second.finish(), 0) << second.output().toStdString();
+    EXPECT_TRUE(first.output().contains("rebuilt"));
+    const QByteArray file = readAll(specialsFile(box));
+    EXPECT_TRUE(file.contains("First%#$http://a/1.pls\r\n"));
+    EXPECT_TRUE(file.contains("Second%#$http://a/2.pls\r\n"));
+    EXPECT_EQ(box.traceEvents().count(QStringLiteral("specials-rebuilt")), 2);
+
+    Sender notify(box, {QStringLiteral("--notify-specials")});
+    EXPECT_EQ(notify.finish(), 0) << notify.output().toStdString();
+    Sender refused(box, {QStringLiteral("--add-own"), QStringLiteral("Bad%#$Title"), QStringLiteral("http://a/b.pls")});
+    EXPECT_EQ(refused.finish(), 1);
+    EXPECT_TRUE(refused.output().contains("%#$")) << refused.output().toStdString();
+    EXPECT_EQ(readAll(specialsFile(box)), file);
+    // Only the program itself ever loaded a main form.
+    EXPECT_EQ(box.traceEvents().count(QStringLiteral("main-form-loaded")), 1);
+
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+    Sender afterEnd(box, {QStringLiteral("--notify-specials")});
+    EXPECT_EQ(afterEnd.finish(), 1);
+    EXPECT_TRUE(afterEnd.output().contains("not running")) << afterEnd.output().toStdString();
+}
+
+TEST(ProgramProcess, SendersDuringTheShutdownLoseNothingAndNothingHangs)
+{
+    // An expired entry makes the shutdown rewrite special.dat while senders
+    // append to it and call the program that is ending.
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        PrivateSessionBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        Sandbox box;
+        box.busAddress = bus.address();
+        writeFile(specialsFile(box), "Old%#$http://a/old.pls%#$20000101\r\nKept%#$http://a/kept.pls\r\n");
+        Program program(box, {QStringLiteral("-nos")});
+        ASSERT_TRUE(program.waitUntilLoaded());
+
+        std::vector<std::unique_ptr<Sender>> senders;
+        for (int i = 0; i < 12; ++i) {
+            senders.push_back(std::make_unique<Sender>(
+                box, QStringList{QStringLiteral("--add-own"), QStringLiteral("S%1").arg(i),
+                                 QStringLiteral("http://a/%1.pls").arg(i)}));
+            if (i == 5) { // the rest start while the program ends or after it has
+                EXPECT_EQ(program.endWith(signalNumber), 0);
+            }
+        }
+        for (size_t i = 0; i < senders.size(); ++i) {
+            const int code = senders[i]->finish();
+            // Added, and shown at once or at the next start.
+            EXPECT_EQ(code, 0) << i << senders[i]->output().toStdString();
+        }
+        const QByteArray file = readAll(specialsFile(box));
+        EXPECT_FALSE(file.contains("Old%#$")) << file.toStdString();
+        EXPECT_TRUE(file.startsWith("Kept%#$http://a/kept.pls\r\n")) << file.toStdString();
+        for (int i = 0; i < 12; ++i)
+            EXPECT_TRUE(file.contains(QStringLiteral("S%1%#$http://a/%1.pls\r\n").arg(i).toUtf8())) << i;
+        EXPECT_TRUE(file.endsWith("\r\n"));
+        EXPECT_EQ(file.count('\n'), 13);
+    }
 }

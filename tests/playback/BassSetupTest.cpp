@@ -211,6 +211,9 @@ TEST_F(InitbassProbe, RealEngineWithoutPluginStartsUpAndAacThenFailsWithDetail)
                                     .arg(int(MessageIcon::Exclamation));
 
     copyEngine(REAL_ENGINE, install());
+    // AAC is decoded by the engine's decoder module, loaded from beside it.
+    const QString module = QFileInfo(QStringLiteral(REAL_DECODER_MODULE)).fileName();
+    copyEngine(REAL_DECODER_MODULE, install(), module.toLatin1().constData());
     EXPECT_EQ(run(output, server.url()), 0);
     EXPECT_EQ(readLines(messageLog()), (QStringList{pluginMissing, continued(), unsupported}));
 

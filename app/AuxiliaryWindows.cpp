@@ -1,0 +1,83 @@
+#include "app/AuxiliaryWindows.h"
+
+#include "about/AboutDialog.h"
+#include "app/ShutdownSequence.h"
+#include "core/FileOps.h"
+#include "core/Globals.h"
+#include "core/SiteConfig.h"
+#include "handoff/HandoffWindow.h"
+#include "handoff/SpecialsFileLock.h"
+#include "traymenu/Form1.h"
+
+#include <QDBusConnection>
+
+namespace {
+// A sender holds the lock for one read and one rename; the end of a session
+// must not wait longer than that.
+constexpr int kShutdownLockWaitMs = 3000;
+} // namespace
+
+AuxiliaryWindows::AuxiliaryWindows(Form1& form, DesktopShell& shell)
+    : form_(form),
+      about_(std::make_unique<AboutDialog>(form.texts(), AboutLinks::fromSiteConfig(siteConfig()), shell))
+{
+    QObject::connect(&form_, &Form1::aboutRequested, &form_, [this] { about_->show(); });
+}
+
+AuxiliaryWindows::~AuxiliaryWindows() = default;
+
+void AuxiliaryWindows::loadHandoff(const QDBusConnection& bus)
+{
+    if (!handoff_)
+        handoff_ = std::make_unique<HandoffWindow>(*this, globals().dataFolder());
+    handoff_->load(bus);
+}
+
+void AuxiliaryWindows::takeOverSteps(ShutdownSteps& steps)
+{
+    steps.writeSpecials = [this] { return writeSpecialsLocked(); };
+    steps.unloadWindows = [this] { unloadInOrder(); };
+}
+
+void AuxiliaryWindows::rebuildSpecialsInFull(const QString& path)
+{
+    form_.ladespecial(path, false);
+}
+
+void AuxiliaryWindows::showSpecialsHead()
+{
+    form_.showSpecialsHead(true);
+}
+
+bool AuxiliaryWindows::writeSpecialsLocked()
+{
+    if (!form_.specialsExpired())
+        return true;
+    const SpecialsFileLock lock(globals().dataFolder(), kShutdownLockWaitMs);
+    if (!lock.isLocked())
+        return true; // the file stays as it is: complete, with its expired lines
+    // A sender may have appended since the last notification reached us (or
+    // while we were already ending): rewrite from the file as it is now.
+    const QString own = globals().dataFolder() + QStringLiteral("/special.dat");
+    if (FileExists(own))
+        form_.ladespecial(own);
+    return form_.writeSpecials();
+}
+
+void AuxiliaryWindows::unloadInOrder()
+{
+    // First the hand-off: no call reaches the menus once the others go, and
+    // the name on the bus is free again.
+    if (handoff_)
+        handoff_->unload();
+    handoff_.reset();
+    form_.unloadOrganizer();
+    // Form2, the settings dialog, goes here once it exists.
+    about_->unload();
+    // Form4 (the first-start chooser) is modal and gone by now; Form5 and
+    // Form6, the entry dialogs, are destroyed when they close.
+    form_.unloadReloadWindow();
+    // The splash closes when the end begins; the search window belongs to
+    // the directory search; the player window and the volume pop-up go here
+    // (in that order) once they exist.
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The windows the main form's menus lead to that live above it: the hidden
+// hand-off window, loaded early in the main form's load, and the about
+// dialog, loaded when "About" is first chosen. Here too is the order in
+// which the shutdown unloads every window.
+
+#include <QString>
+#include <memory>
+
+#include "handoff/SpecialsRebuild.h"
+
+class AboutDialog;
+class DesktopShell;
+class Form1;
+class HandoffWindow;
+class QDBusConnection;
+struct ShutdownSteps;
+
+class AuxiliaryWindows : public SpecialsHost {
+public:
+    AuxiliaryWindows(Form1& form, DesktopShell& shell);
+    ~AuxiliaryWindows() override;
+
+    // Loads the hand-off window and serves it on bus; without the bus the
+    // program runs on without hand-off.
+    void loadHandoff(const QDBusConnection& bus);
+
+    // The shutdown's own entries writer takes the specials lock, and its
+    // window step unloads the windows in their order.
+    void takeOverSteps(ShutdownSteps& steps);
+
+    HandoffWindow* handoff() const { return handoff_.get(); }
+    AboutDialog& about() { return *about_; }
+
+private:
+    // SpecialsHost
+    void rebuildSpecialsInFull(const QString& path) override;
+    void showSpecialsHead() override;
+
+    bool writeSpecialsLocked();
+    void unloadInOrder();
+
+    Form1& form_;
+    std::unique_ptr<HandoffWindow> handoff_;
+    std::unique_ptr<AboutDialog> about_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Where the running program listens for other programs on the session bus.
+// The sender and the receiving window share these names; the interface's
+// introspection XML ships beside the program (org.velquor.vozivur.xml).
+
+#include <QString>
+
+inline const QString kHandoffService = QStringLiteral("org.velquor.vozivur");
+inline const QString kHandoffPath = QStringLiteral("/vozivur");
+inline const QString kHandoffInterface = QStringLiteral("org.velquor.vozivur");
+inline const QString kHandoffMethod = QStringLiteral("CopyData");
+
+// The one code the window acts on: special.dat was changed.
+inline constexpr unsigned kSpecialsChanged = 1;

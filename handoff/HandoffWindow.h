@@ -1,0 +1,45 @@
+#pragma once
+// The hidden hand-off window "vozivur": other programs that changed the
+// user's special.dat call CopyData(1) on it over the session bus, and the
+// "Own" submenu is rebuilt from the file before their call returns. It is
+// loaded early in the main form's load and unloaded first at shutdown;
+// while it is not loaded, the program owns no name on the bus.
+
+#include <QString>
+#include <QWidget>
+
+class QDBusConnection;
+class SpecialsHost;
+
+class HandoffWindow : public QWidget {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.velquor.vozivur")
+public:
+    // host rebuilds the submenu; userDataFolder holds the sender's special.dat.
+    HandoffWindow(SpecialsHost& host, QString userDataFolder, QWidget* parent = nullptr);
+    ~HandoffWindow() override;
+
+    // Serves the window on the bus and takes the program's name there.
+    // False when the bus or the name is not to be had: the program runs on
+    // without hand-off.
+    bool load(const QDBusConnection& bus);
+    // Leaves the bus: no call reaches the menus afterwards. Idempotent.
+    void unload();
+    bool isLoaded() const { return !busName_.isEmpty(); }
+
+    // What a call does: code 1 rebuilds the submenu, every other code nothing.
+    void handoffProc(unsigned code);
+
+    // Calls received, for the program's trace.
+    int callsReceived() const { return calls_; }
+
+public Q_SLOTS:
+    // The bus method; its reply waits for the rebuild.
+    Q_SCRIPTABLE void CopyData(uint code);
+
+private:
+    SpecialsHost& host_;
+    QString userDataFolder_;
+    QString busName_; // the connection served on; empty while not loaded
+    int calls_ = 0;
+};

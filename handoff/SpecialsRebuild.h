@@ -1,0 +1,20 @@
+#pragma once
+// The rebuild of the "Own" submenu that a hand-off asks for: only the user
+// folder's special.dat counts (a sender writes there), titles are shown in
+// full, and head and separator are shown once a file was read.
+
+#include <QString>
+
+class SpecialsHost {
+public:
+    virtual ~SpecialsHost() = default;
+    // Rebuilds the submenu from the file at path without shortening titles
+    // (the expiry rule applies as for every reading).
+    virtual void rebuildSpecialsInFull(const QString& path) = 0;
+    // Head "Own" and its separator shown and the head enabled.
+    virtual void showSpecialsHead() = 0;
+};
+
+// The user folder's special.dat read into the submenu; without that file
+// the menus stay as they are. False when there was no file.
+bool rebuildSpecialsFromUserFile(SpecialsHost& host, const QString& userDataFolder);

@@ -1,0 +1,92 @@
+// What a hand-off notification does to the "Own" submenu, case by case.
+#include "tests/handoff/HandoffFixture.h"
+
+#include "handoff/HandoffWindow.h"
+
+#include <QAction>
+#include <QDBusConnection>
+#include <QFile>
+#include <optional>
+
+namespace {
+struct RebuildCase {
+    const char* name;
+    std::optional<QByteArray> userFile;    // written after the form's load
+    std::optional<QByteArray> installFile; // likewise
+    unsigned code;
+    int maxchar;
+    QStringList captions;
+    bool headShown;
+    bool expired;
+};
+
+const QByteArray kOne = "Radio One%#$http://a/one.pls\r\n";
+} // namespace
+
+TEST_F(HandoffTest, NotificationRebuildsTheSubmenuFromTheUserFileOnly)
+{
+    const RebuildCase cases[] = {
+        {"code 2 does nothing", kOne, std::nullopt, 2, 50, {"leer"}, false, false},
+        {"code 0 does nothing", kOne, std::nullopt, 0, 50, {"leer"}, false, false},
+        {"highest code does nothing", kOne, std::nullopt, 0xffffffffu, 50, {"leer"}, false, false},
+        {"hidden head becomes visible", kOne, std::nullopt, 1, 50, {"Radio One"}, true, false},
+        {"expired line skipped",
+         "Old%#$http://a/old.pls%#$20260109\r\nToday%#$http://a/today.pls%#$20260110\r\nNew%#$http://a/new.pls\r\n",
+         std::nullopt, 1, 50, {"Today", "New"}, true, true},
+        {"long title in full", "A title far longer than twenty%#$http://a/long.pls\r\n", std::nullopt, 1, 20,
+         {"A title far longer than twenty"}, true, false},
+        {"installation folder not consulted", std::nullopt, kOne, 1, 50, {"leer"}, false, false},
+        {"file under 2 bytes: placeholder, head shown", "x", std::nullopt, 1, 50, {"leer"}, true, false},
+        {"malformed lines skipped", "no separator\r\nx\r\nTwo%#$http://a/two.pls\r\n", std::nullopt, 1, 50, {"Two"},
+         true, false},
+    };
+    for (const RebuildCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(userData("special.dat"));
+        QFile::remove(installData("special.dat"));
+        Form1& f = loadWithWindows(c.maxchar);
+        windows().loadHandoff(QDBusConnection(QStringLiteral("no bus")));
+        ASSERT_FALSE(f.menus.mgenrespecial->isVisible());
+        if (c.userFile)
+            writeFile(userData("special.dat"), *c.userFile);
+        if (c.installFile)
+            writeFile(installData("special.dat"), *c.installFile);
+
+        windows().handoff()->handoffProc(c.code);
+
+        EXPECT_EQ(captions(*f.menus.subspecial), c.captions);
+        EXPECT_EQ(f.menus.mgenrespecial->isVisible(), c.headShown);
+        EXPECT_EQ(f.menus.mgenrespecial->isEnabled(), c.headShown);
+        EXPECT_EQ(f.menus.specialtrenner->isVisible(), c.headShown);
+        EXPECT_EQ(f.specialsExpired(), c.expired);
+    }
+}
+
+TEST_F(HandoffTest, RebuildReplacesEveryEarlierEntryAndKeepsFullTitlesForTheRewrite)
+{
+    writeFile(userData("special.dat"), "First%#$http://a/1.pls\r\nSecond%#$http://a/2.pls\r\nThird%#$http://a/3.pls\r\n");
+    Form1& f = loadWithWindows(10);
+    windows().loadHandoff(QDBusConnection(QStringLiteral("no bus")));
+    ASSERT_EQ(captions(*f.menus.subspecial), (QStringList{"First", "Second", "Third"}));
+
+    writeFile(userData("special.dat"), "A much longer title%#$http://a/long.pls\r\nGone%#$http://a/g.pls%#$20000101\r\n");
+    windows().handoff()->handoffProc(1);
+    EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"A much longer title"});
+    EXPECT_EQ(f.menus.subspecial->tag(0), QStringLiteral("http://a/long.pls"));
+
+    // The shutdown rewrite after the expiry keeps the full title.
+    ASSERT_TRUE(f.writeSpecials());
+    EXPECT_EQ(readFile(userData("special.dat")), QByteArray("A much longer title%#$http://a/long.pls\r\n"));
+}
+
+TEST_F(HandoffTest, WindowIsHiddenAndNamedForSenders)
+{
+    loadWithWindows();
+    windows().loadHandoff(QDBusConnection(QStringLiteral("no bus")));
+    HandoffWindow* window = windows().handoff();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), QStringLiteral("vivurezozu"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("vozivur"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isLoaded()); // no bus: the program runs on without hand-off
+}
