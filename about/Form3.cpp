@@ -8,7 +8,8 @@
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"
 
-#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -51,6 +52,7 @@ Form3::Form3(const Texts& texts, AboutLinks links, DesktopShell& shell, QWidget*
     Text1->setGeometry(28, 104, 434, 124);
     Text1->setReadOnly(true);
     Text1->setFrameShape(QFrame::NoFrame);
+    Text1->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: #e8e2d8; }"));
     Text1->setPlainText(texts[TextId::AboutText].replace(QStringLiteral("\\n"), QStringLiteral("\r\n")));
 
     Label1 = makeLink(this, QString(), QRect(12, 6, 92, 64));
@@ -70,10 +72,11 @@ Form3::Form3(const Texts& texts, AboutLinks links, DesktopShell& shell, QWidget*
     connect(Picture3, &PictureButton::released, this, [this] { openUpdatePage(); });
     connect(Picture2, &PictureButton::released, this, [this] { resetFacesAndHide(); });
 
-    for (QLabel* link : {Label1, Label5})
-        link->installEventFilter(this);
-    for (QLabel* link : {basslab, Label6, Label3})
-        link->installEventFilter(this);
+    for (QLabel* control : {Label1, Label5, basslab, Label6, Label3})
+        control->installEventFilter(this);
+    // In the middle of the screen, clear of the tray along its edge.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 PictureButton* Form3::makeButton(const QString& caption, int x)

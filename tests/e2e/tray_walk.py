@@ -6,7 +6,9 @@ the real tunelark binary from a copied installation folder with a temporary
 HOME. Clicks the tray icon, opens "Genres" > "Top 25 Streams", clicks
 "Reload", and checks that the server got the exact query and that the genre's
 cache file was written. Reopens the menu to see the stations and keeps a
-screenshot of it.
+screenshot of it. Opens "About" from the tray menu (screenshot), closes it
+with its OK button, opens it again and quits from the tray menu while it is
+open.
 
 Exit code 77 means skipped (a tool of the walk is missing).
 """
@@ -30,6 +32,8 @@ EXPECTED_QUERY = "/directory/index.phtml?sgenre=TopTen&maxbitrate=999&numresult=
 SEARCH_TERM = "lark song"
 EXPECTED_SEARCH = "/directory/index.phtml?s=lark%20song&maxbitrate=999&numresult=20"
 STATIONS = ["Lark FM", "Dawn Chorus Radio", "Meadow Jazz"]
+ABOUT_SIZE = (490, 340)
+ABOUT_OK = (385 + 38, 300 + 12)  # the middle of its OK button
 
 
 def playlist_link(n):
@@ -171,11 +175,12 @@ class TrayWalk:
             return (popups,) if len(popups) == count else None  # a tuple: true even with no menu
         return wait_for("%d open menus" % count, settled)[0]
 
-    def click_icon(self):
+    def click_icon(self, open_windows=0):
+        """Opens the tray menu; open_windows: dialogs already on the screen."""
         geometry = self.desktop.geometry(self.icon)
         self.desktop.xdotool("mousemove", "--window", self.icon,
                              str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2), "click", "1")
-        self.wait_popups(1)
+        self.wait_popups(open_windows + 1)
 
     def open_top_genre(self):
         """Tray click, then Genres > Top 25 Streams by keyboard; returns the station menu."""
@@ -199,6 +204,21 @@ class TrayWalk:
             windows = [w for w in self.popups() if self.desktop.geometry(w).get("WIDTH") == 336]
             return windows[0] if windows else None
         return wait_for("the search window", search_window)
+
+    def open_about(self):
+        """Tray click, then "About" (the item above "Quit"); returns the about dialog."""
+        self.click_icon()
+        self.desktop.xdotool("key", "Up", "Up", "Return")
+
+        def about_window():
+            windows = [w for w in self.popups() if self.desktop.geometry(w).get("WIDTH") == ABOUT_SIZE[0]]
+            return windows[0] if windows else None
+        return wait_for("the about dialog", about_window)
+
+    def quit(self, open_windows=0):
+        """Tray click, then "Quit", the last item."""
+        self.click_icon(open_windows)
+        self.desktop.xdotool("key", "Up", "Return")
 
     def close_menus(self):
         for _ in range(3):
@@ -275,7 +295,33 @@ def main():
             wait_for("the search cache file", lambda: os.path.exists(search_cache))
             walk.wait_popups(0)
 
+            # The about dialog: shown from the tray, OK hides it, the second
+            # "About" shows it again, and "Quit" with it open ends the program.
+            about = walk.open_about()
+            about_shot = os.path.splitext(args.shot)[0] + "-about.png"
+            desktop.screenshot(about_shot)
+            about_geometry = desktop.geometry(about)
+            desktop.xdotool("mousemove", "--window", about, str(ABOUT_OK[0]), str(ABOUT_OK[1]))
+            desktop.xdotool("mousemove", "--window", about, str(ABOUT_OK[0] + 1), str(ABOUT_OK[1]))
+            hover_shot = os.path.splitext(args.shot)[0] + "-about-hover.png"
+            desktop.screenshot(hover_shot)  # OK with its hover face
+            desktop.xdotool("click", "1")
+            walk.wait_popups(0)
+            again = walk.open_about()
+            walk.quit(open_windows=1)
+            wait_for("the end after Quit", lambda: app.poll() is not None)
+            settings = os.path.join(home, ".config", "velquor", "vek", "settings.cfg")
+
             failures = []
+            if (about_geometry["WIDTH"], about_geometry["HEIGHT"]) != ABOUT_SIZE:
+                failures.append("the about dialog is %dx%d, expected %dx%d"
+                                % (about_geometry["WIDTH"], about_geometry["HEIGHT"], *ABOUT_SIZE))
+            if again != about:
+                failures.append("the second About showed a new window")
+            if app.returncode != 0:
+                failures.append("Quit with the about dialog open ended with code %d" % app.returncode)
+            if not os.path.exists(settings):
+                failures.append("Quit wrote no settings.cfg")
             if server.requests != [EXPECTED_QUERY, EXPECTED_SEARCH]:
                 failures.append("server got %r, expected %r" % (server.requests, [EXPECTED_QUERY, EXPECTED_SEARCH]))
             expected_cache = b"".join(
@@ -289,7 +335,7 @@ def main():
             if failures:
                 print("FAILED:\n  " + "\n  ".join(failures))
                 return 1
-            print("walk passed; screenshots: %s and %s" % (args.shot, search_shot))
+            print("walk passed; screenshots: %s, %s and %s" % (args.shot, search_shot, about_shot))
             return 0
         except AssertionError:
             failed_shot = os.path.splitext(args.shot)[0] + "-failed.png"

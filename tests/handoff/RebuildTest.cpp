@@ -90,3 +90,18 @@ TEST_F(HandoffTest, WindowIsHiddenAndNamedForSenders)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->isLoaded()); // no bus: the program runs on without hand-off
 }
+
+TEST_F(HandoffTest, NotificationBeforeTheLoadRebuildsEarlyAndTheLoadReadsTheListAgain)
+{
+    writeFile(userData("special.dat"), "Early%#$http://a/early.pls\r\n");
+    Form1 f(Form1Services{*download_, shell_, messages_, clock_, audio_, tray_});
+    AuxiliaryWindows windows(f, shell_);
+    windows.loadHandoff(QDBusConnection(QStringLiteral("no bus")));
+    windows.handoff()->handoffProc(1);
+    EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"Early"});
+    EXPECT_TRUE(f.menus.mgenrespecial->isVisible());
+
+    writeFile(userData("special.dat"), "Early%#$http://a/early.pls\r\nLater%#$http://a/later.pls\r\n");
+    f.load();
+    EXPECT_EQ(captions(*f.menus.subspecial), (QStringList{"Early", "Later"}));
+}
