@@ -419,4 +419,9 @@ bool Icecast::setTitle(const std::string& mount, const std::string& song)
     return runProgram({"python3", environmentOr("TUNELARK_ICECAST_FIXTURE", TUNELARK_ICECAST_FIXTURE), "title", icecastState(), mount, song}) == 0;
 }
 
+bool Icecast::restartSource(const std::string& kind)
+{
+    return runProgram({"python3", environmentOr("TUNELARK_ICECAST_FIXTURE", TUNELARK_ICECAST_FIXTURE), "restart-source", icecastState(), kind}) == 0;
+}
+
 } // namespace tlt

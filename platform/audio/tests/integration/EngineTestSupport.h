@@ -147,6 +147,8 @@ struct Icecast {
     static bool available();
     static std::string url(const std::string& mount);
     static bool setTitle(const std::string& mount, const std::string& song);
+    // Restarts the source of the fixture's mount of that kind (e.g. "restart").
+    static bool restartSource(const std::string& kind);
 };
 
 } // namespace tlt
