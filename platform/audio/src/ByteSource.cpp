@@ -51,7 +51,8 @@ void ReplaySource::forget()
 
 std::size_t PrefixSource::read(std::uint8_t* out, std::size_t size)
 {
-    if (m_offset == m_prefix.size())
+    m_fromPrefix = m_offset < m_prefix.size();
+    if (!m_fromPrefix)
         return m_rest.read(out, size);
     std::size_t count = std::min(size, m_prefix.size() - m_offset);
     std::memcpy(out, m_prefix.data() + m_offset, count);

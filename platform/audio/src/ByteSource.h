@@ -15,12 +15,16 @@ public:
     virtual ~ByteSource() = default;
     // Blocks until bytes are there; 0 means the end.
     virtual std::size_t read(std::uint8_t* out, std::size_t size) = 0;
+    // Whether the bytes of the last read do not continue those before it
+    // (the stream was opened again); asked once per read.
+    virtual bool takeBreak() { return false; }
 };
 
 class RingSource : public ByteSource {
 public:
     explicit RingSource(RingBuffer& ring) : m_ring(ring) {}
     std::size_t read(std::uint8_t* out, std::size_t size) override { return m_ring.read(out, size); }
+    bool takeBreak() override { return m_ring.takeBreak(); }
 
 private:
     RingBuffer& m_ring;
@@ -52,10 +56,12 @@ class PrefixSource : public ByteSource {
 public:
     PrefixSource(std::vector<std::uint8_t> prefix, ByteSource& rest) : m_prefix(std::move(prefix)), m_rest(rest) {}
     std::size_t read(std::uint8_t* out, std::size_t size) override;
+    bool takeBreak() override { return !m_fromPrefix && m_rest.takeBreak(); }
 
 private:
     std::vector<std::uint8_t> m_prefix;
     std::size_t m_offset = 0;
+    bool m_fromPrefix = false; // the last read
     ByteSource& m_rest;
 };
 

@@ -138,6 +138,7 @@ HSTREAM Engine::createStream(const char* url, DWORD flags, DOWNLOADPROC* proc, v
         if (!isStreamAddress(url))
             return fail(BASS_ERROR_ILLPARAM, 0u);
         config.netBufferMs = m_netBufferMs ? m_netBufferMs.load() : m_settings.netBufferMs;
+        config.reconnectTries = m_settings.reconnectTries;
         output = m_output;
         stream = std::make_shared<Stream>(url, config, output);
         m_opening.push_back(stream);

@@ -33,10 +33,22 @@ void applyNetBuffer(EngineSettings& settings, const std::string& value)
         settings.netBufferMs = std::clamp(ms, kMinNetBufferMs, kMaxNetBufferMs);
 }
 
+constexpr int kMaxReconnectTries = 100;
+
+void applyReconnect(EngineSettings& settings, const std::string& value)
+{
+    int tries = 0;
+    auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tries);
+    if (error == std::errc() && end == value.data() + value.size())
+        settings.reconnectTries = std::clamp(tries, 0, kMaxReconnectTries);
+}
+
 void applySetting(EngineSettings& settings, const std::string& key, const std::string& value)
 {
     if (key == "netbuffer")
         applyNetBuffer(settings, value);
+    else if (key == "reconnect")
+        applyReconnect(settings, value);
     else if (key == "audio_output" && !value.empty())
         settings.audioOutput = value;
 }
@@ -78,6 +90,8 @@ EngineSettings loadEngineSettings(const std::string& folder)
         applySetting(settings, "netbuffer", trimmed(value));
     if (const char* value = std::getenv("TUNELARK_AUDIO_OUTPUT"))
         applySetting(settings, "audio_output", trimmed(value));
+    if (const char* value = std::getenv("TUNELARK_RECONNECT"))
+        applySetting(settings, "reconnect", trimmed(value));
     return settings;
 }
 

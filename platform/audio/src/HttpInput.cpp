@@ -1,5 +1,6 @@
 #include "HttpInput.h"
 
+#include "ReconnectPolicy.h"
 #include "tunelark_audio.h"
 
 #include <curl/curl.h>
@@ -48,7 +49,8 @@ std::string headerValue(const std::vector<std::string>& headers, const std::stri
 }
 
 HttpInput::HttpInput(std::string url, HttpOptions options, RingBuffer& ring, HttpListener& listener)
-    : m_url(std::move(url)), m_options(options), m_ring(ring), m_listener(listener)
+    : m_url(std::move(url)), m_options(options), m_ring(ring), m_listener(listener),
+      m_stallWatch(std::chrono::milliseconds(options.stallTimeoutMs), std::size_t(options.stallBytesPerSecond))
 {
     m_ring.setSpaceListener([this] {
         if (m_waitingForSpace)
@@ -71,7 +73,11 @@ void HttpInput::start()
 
 void HttpInput::abort()
 {
-    m_aborted = true;
+    {
+        std::lock_guard lock(m_pauseMutex);
+        m_aborted = true;
+    }
+    m_pauseEnded.notify_all();
     wake();
 }
 
@@ -91,10 +97,53 @@ void HttpInput::wake()
 void HttpInput::run()
 {
     CURLM* multi = curl_multi_init();
+    {
+        std::lock_guard lock(m_multiMutex);
+        m_multi = multi;
+    }
+    ReconnectPolicy reconnect(m_options.reconnectTries);
+    int error = 0;
+    while (true) {
+        bool complete = false;
+        int result = transfer(multi, complete);
+        error = m_aborted ? 0 : endError(result);
+        if (m_reconnecting && m_headersDone)
+            reconnect.succeeded();
+        std::chrono::milliseconds delay{0};
+        if (m_aborted || !m_live || complete || !reconnect.nextAttempt(std::chrono::steady_clock::now(), delay)
+            || !pause(delay))
+            break;
+        m_reconnecting = true;
+    }
+    {
+        std::lock_guard lock(m_multiMutex);
+        m_multi = nullptr;
+    }
+    curl_multi_cleanup(multi);
+
+    m_ring.close();
+    m_listener.onEnd(error);
+    m_finished = true;
+}
+
+bool HttpInput::pause(std::chrono::milliseconds delay)
+{
+    std::unique_lock lock(m_pauseMutex);
+    return !m_pauseEnded.wait_for(lock, delay, [this] { return m_aborted.load(); });
+}
+
+int HttpInput::transfer(CURLM* multi, bool& complete)
+{
+    m_headers.clear();
+    m_headerBytes = 0;
+    m_headersDone = false;
+    m_statusError = 0;
+    m_stalled = false;
+    m_stallWatch.restart(std::chrono::steady_clock::now());
+    m_filter = IcyMetadataFilter(0);
     m_easy = curl_easy_init();
     curl_slist* requestHeaders = curl_slist_append(nullptr, "Icy-MetaData: 1");
     curl_slist* aliases = curl_slist_append(nullptr, "ICY 200 OK");
-    long stallSeconds = std::max(1L, long((m_options.stallTimeoutMs + 999) / 1000));
 
     curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
     curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -106,26 +155,27 @@ void HttpInput::run()
     curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
     curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, m_options.stallBytesPerSecond);
-    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, stallSeconds);
     curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpInput::headerCallback);
     curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpInput::writeCallback);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
     curl_multi_add_handle(multi, m_easy);
-    {
-        std::lock_guard lock(m_multiMutex);
-        m_multi = multi;
-    }
 
     int running = 1;
     while (running && !m_aborted) {
         if (curl_multi_perform(multi, &running) != CURLM_OK)
             break;
-        if (m_waitingForSpace && flushPending()) {
-            m_waitingForSpace = false;
-            curl_easy_pause(m_easy, CURLPAUSE_CONT);
-            continue;
+        auto now = std::chrono::steady_clock::now();
+        if (m_waitingForSpace) {
+            m_stallWatch.paused(now);
+            if (flushPending()) {
+                m_waitingForSpace = false;
+                curl_easy_pause(m_easy, CURLPAUSE_CONT);
+                continue;
+            }
+        } else if (m_stallWatch.stalled(now)) {
+            m_stalled = true;
+            break;
         }
         if (running)
             curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
@@ -134,28 +184,23 @@ void HttpInput::run()
     // the ring before the end is told, or the stream's tail would be lost.
     while (!m_aborted && !flushPending())
         curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    m_waitingForSpace = false;
 
-    int result = CURLE_OK;
+    int result = m_stalled ? CURLE_OPERATION_TIMEDOUT : CURLE_OK;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(multi, &queued))
         if (message->msg == CURLMSG_DONE)
             result = message->data.result;
-    int error = m_aborted ? 0 : endError(result);
+    curl_off_t length = -1;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    complete = result == CURLE_OK && m_headersDone && length >= 0;
 
-    {
-        std::lock_guard lock(m_multiMutex);
-        m_multi = nullptr;
-    }
     curl_multi_remove_handle(multi, m_easy);
     curl_easy_cleanup(m_easy);
-    curl_multi_cleanup(multi);
     curl_slist_free_all(requestHeaders);
     curl_slist_free_all(aliases);
     m_easy = nullptr;
-
-    m_ring.close();
-    m_listener.onEnd(error);
-    m_finished = true;
+    return result;
 }
 
 int HttpInput::endError(int curlResult) const
@@ -189,6 +234,7 @@ std::size_t HttpInput::writeCallback(char* data, std::size_t size, std::size_t c
 
 std::size_t HttpInput::onHeaderData(const char* data, std::size_t size)
 {
+    m_stallWatch.received(std::chrono::steady_clock::now(), size);
     m_headerBytes += size;
     if (m_aborted || m_headerBytes > m_options.maxHeaderBytes) {
         m_statusError = m_aborted ? 0 : BASS_ERROR_FILEOPEN;
@@ -206,7 +252,8 @@ std::size_t HttpInput::onHeaderData(const char* data, std::size_t size)
         m_headersDone = false;
     }
     m_headers.push_back(line);
-    m_listener.onHeaderLine(line);
+    if (!m_reconnecting) // a reopened stream tells one line, "reconnected"
+        m_listener.onHeaderLine(line);
     return size;
 }
 
@@ -224,7 +271,13 @@ void HttpInput::finishHeaders(const std::string&)
     }
     m_headersDone = true;
     m_filter = IcyMetadataFilter(parseMetaint(headerValue(m_headers, "icy-metaint")));
-    m_listener.onHeadersComplete(m_headers);
+    if (m_reconnecting) {
+        m_ring.markBreak(); // the audio of the new connection follows no frame of the old
+        m_listener.onReconnected();
+    } else {
+        m_live = true;
+        m_listener.onHeadersComplete(m_headers);
+    }
 }
 
 bool HttpInput::flushPending()
@@ -238,6 +291,7 @@ std::size_t HttpInput::onBodyData(const std::uint8_t* data, std::size_t size)
 {
     if (m_aborted)
         return 0;
+    m_stallWatch.received(std::chrono::steady_clock::now(), size);
     if (!m_headersDone)
         return size; // body of a response we do not play
     if (!flushPending()) {

@@ -7,8 +7,11 @@
 
 #include "IcyMetadataFilter.h"
 #include "RingBuffer.h"
+#include "StallWatch.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -17,6 +20,7 @@
 #include <vector>
 
 typedef void CURL;
+typedef void CURLM;
 
 namespace tla {
 
@@ -29,7 +33,10 @@ public:
     virtual void onHeadersComplete(const std::vector<std::string>& headers) = 0;
     virtual void onAudio(std::span<const std::uint8_t> bytes) = 0;
     virtual void onMetadata(const std::string& text) = 0;
-    // The transfer is over; error is 0 at a clean end or after abort().
+    // A stream whose connection ended was opened again and plays on; its
+    // new headers are not told.
+    virtual void onReconnected() = 0;
+    // The transfer is over for good; error is 0 at a clean end or after abort().
     virtual void onEnd(int error) = 0;
 };
 
@@ -39,9 +46,13 @@ struct HttpOptions {
     // Less than this over the stall time-out counts as a stall: a server
     // that trickles a few bytes a second must not hold an open or a
     // playing stream for ever. Far below any real stream's rate.
-    long stallBytesPerSecond = 256;
+    std::size_t stallBytesPerSecond = 256;
     long maxRedirects = 10;
     std::size_t maxHeaderBytes = 64 * 1024;
+    // A stream that played and then lost its connection (closed by the
+    // server, a network error, a stall) is opened again up to this many
+    // times within 30 s; 0: never.
+    int reconnectTries = 0;
 };
 
 class HttpInput {
@@ -63,6 +74,10 @@ private:
     static std::size_t writeCallback(char* data, std::size_t size, std::size_t count, void* self);
 
     void run();
+    // One connection from request to its end; the curl result. complete:
+    // a body of known length arrived whole (a file, not a stream).
+    int transfer(CURLM* multi, bool& complete);
+    bool pause(std::chrono::milliseconds delay);
     std::size_t onHeaderData(const char* data, std::size_t size);
     std::size_t onBodyData(const std::uint8_t* data, std::size_t size);
     bool flushPending();
@@ -82,13 +97,19 @@ private:
     std::atomic<bool> m_waitingForSpace{false};
     std::mutex m_multiMutex; // a wake-up never meets a handle being cleaned up
     void* m_multi = nullptr;
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseEnded;
 
     // Owned by the download thread.
     CURL* m_easy = nullptr;
+    bool m_live = false;         // a response of this stream played
+    bool m_reconnecting = false; // the connection now is a reopened one
     std::vector<std::string> m_headers;
     std::size_t m_headerBytes = 0;
     bool m_headersDone = false;
     int m_statusError = 0;
+    bool m_stalled = false;
+    StallWatch m_stallWatch;
     IcyMetadataFilter m_filter;
     std::vector<std::uint8_t> m_pending; // audio that did not fit into the ring
 };

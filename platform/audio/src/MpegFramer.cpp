@@ -23,6 +23,12 @@ void MpegFramer::push(std::span<const std::uint8_t> bytes)
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
 }
 
+void MpegFramer::restart()
+{
+    drop(m_bytes.size() - m_at);
+    m_synced = false;
+}
+
 void MpegFramer::drop(std::size_t count)
 {
     m_at += count;

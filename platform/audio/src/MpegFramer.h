@@ -22,6 +22,9 @@ public:
     explicit MpegFramer(const MpegHeader& first);
 
     void push(std::span<const std::uint8_t> bytes);
+    // The bytes pushed next do not continue those before (the stream was
+    // opened again): a frame begun before is dropped.
+    void restart();
     // The next whole frame, valid until the next call; empty when more bytes
     // are needed. atEnd: no more will come, a frame cut short is dropped.
     std::span<const std::uint8_t> next(bool atEnd);

@@ -78,6 +78,8 @@ bool Mpg123Decoder::feedFrame()
             return false;
         std::size_t got = m_source.read(m_input.data(), m_input.size());
         m_sourceEnded = got == 0;
+        if (m_source.takeBreak())
+            m_framer->restart();
         m_framer->push({m_input.data(), got});
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace tla {
 
@@ -36,7 +37,14 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
         m_dataArrived.wait(lock, [&] { return m_aborted || m_size > 0 || m_closed; });
         if (m_aborted || m_size == 0)
             return 0;
+        m_readFollowsBreak = false;
+        while (!m_breaks.empty() && m_breaks.front() <= m_totalRead) {
+            m_breaks.pop_front();
+            m_readFollowsBreak = true;
+        }
         size = std::min(size, m_size);
+        if (!m_breaks.empty())
+            size = std::min<std::size_t>(size, std::size_t(m_breaks.front() - m_totalRead));
         std::size_t first = std::min(size, m_bytes.size() - m_head);
         std::memcpy(out, m_bytes.data() + m_head, first);
         std::memcpy(out + first, m_bytes.data(), size - first);
@@ -48,6 +56,19 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
     if (size > 0 && listener)
         listener();
     return size;
+}
+
+void RingBuffer::markBreak()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_totalWritten > 0)
+        m_breaks.push_back(m_totalWritten);
+}
+
+bool RingBuffer::takeBreak()
+{
+    std::lock_guard lock(m_mutex);
+    return std::exchange(m_readFollowsBreak, false);
 }
 
 void RingBuffer::close()

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -22,6 +23,12 @@ public:
     // Blocks until at least one byte is there; returns 0 only at the end
     // (closed and drained) or after abort().
     std::size_t read(std::uint8_t* out, std::size_t size);
+
+    // The bytes written from now on do not continue those before (a new
+    // connection). A read never spans a break; see takeBreak().
+    void markBreak();
+    // Whether the bytes of the last read were the first after a break.
+    bool takeBreak();
 
     // No more writes: the reader drains what is left, then sees the end.
     void close();
@@ -51,6 +58,8 @@ private:
     bool m_aborted = false;
     std::uint64_t m_totalWritten = 0;
     std::uint64_t m_totalRead = 0;
+    std::deque<std::uint64_t> m_breaks; // offsets in the written bytes, ahead of the reader
+    bool m_readFollowsBreak = false;
     std::function<void()> m_spaceListener;
 };
 

@@ -17,12 +17,15 @@ constexpr std::size_t kKeptMetadata = 16;
 constexpr std::int64_t kFallbackBitRate = 128000;
 // About 93 ms per write: few wake-ups, yet stop, volume and free act quickly.
 constexpr std::size_t kWriteFrames = 4096;
+// The status line a stream tells when it plays on over a new connection.
+constexpr char kReconnectedLine[] = "reconnected";
 
 HttpOptions httpOptions(const StreamConfig& config)
 {
     HttpOptions options;
     options.connectTimeoutMs = config.timeoutMs;
     options.stallTimeoutMs = config.timeoutMs;
+    options.reconnectTries = config.reconnectTries;
     return options;
 }
 
@@ -214,6 +217,12 @@ void Stream::onMetadata(const std::string& text)
     for (const Sync& sync : syncs)
         if (!m_silenced)
             sync.proc(sync.id, m_handle, reinterpret_cast<uintptr_t>(data), sync.user);
+}
+
+void Stream::onReconnected()
+{
+    if ((m_config.flags & BASS_STREAM_STATUS) && m_config.downloadProc && !m_silenced)
+        m_config.downloadProc(kReconnectedLine, 0, m_config.user);
 }
 
 void Stream::onEnd(int error)

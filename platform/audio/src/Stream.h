@@ -25,6 +25,7 @@ struct StreamConfig {
     int netBufferMs = 2000;
     int timeoutMs = 5000;
     int prebufferPercent = 75; // of the buffer, before sound starts
+    int reconnectTries = 0;    // within 30 s, after the connection of a playing stream ended
     DWORD flags = 0;
     DOWNLOADPROC* downloadProc = nullptr;
     void* user = nullptr;
@@ -72,6 +73,7 @@ private:
     void onHeadersComplete(const std::vector<std::string>& headers) override;
     void onAudio(std::span<const std::uint8_t> bytes) override;
     void onMetadata(const std::string& text) override;
+    void onReconnected() override;
     void onEnd(int error) override;
 
     int waitForHeaders();

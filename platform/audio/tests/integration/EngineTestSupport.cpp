@@ -30,6 +30,52 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
     return true;
 }
 
+struct GrowthWatch::State {
+    std::mutex mutex;
+    bool stop = false;
+    std::chrono::milliseconds longest{0};
+    std::thread thread;
+};
+
+GrowthWatch::GrowthWatch(std::function<long()> size) : m_state(std::make_unique<State>())
+{
+    m_state->thread = std::thread([state = m_state.get(), size = std::move(size)] {
+        long last = size();
+        bool grown = false;
+        auto since = std::chrono::steady_clock::now();
+        while (true) {
+            std::this_thread::sleep_for(5ms);
+            const long now = size();
+            const auto at = std::chrono::steady_clock::now();
+            std::lock_guard lock(state->mutex);
+            if (state->stop)
+                return;
+            if (now != last) {
+                if (grown)
+                    state->longest = std::max(state->longest, std::chrono::duration_cast<std::chrono::milliseconds>(at - since));
+                grown = true;
+                last = now;
+                since = at;
+            }
+        }
+    });
+}
+
+GrowthWatch::~GrowthWatch()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stop = true;
+    }
+    m_state->thread.join();
+}
+
+std::chrono::milliseconds GrowthWatch::longestStill()
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->longest;
+}
+
 std::string environmentOr(const char* name, const std::string& fallback)
 {
     const char* value = std::getenv(name);
@@ -55,9 +101,10 @@ TemporaryFolder::~TemporaryFolder()
         std::filesystem::remove_all(m_path, ignored);
 }
 
-EngineSession::EngineSession(int netBufferMs)
+EngineSession::EngineSession(int netBufferMs, int reconnectTries)
 {
     setenv("TUNELARK_AUDIO_OUTPUT", ("wav:" + wavPath()).c_str(), 1);
+    setenv("TUNELARK_RECONNECT", std::to_string(reconnectTries).c_str(), 1);
     if (netBufferMs > 0)
         setenv("TUNELARK_NETBUFFER", std::to_string(netBufferMs).c_str(), 1);
     else
@@ -370,6 +417,11 @@ std::string Icecast::url(const std::string& mount)
 bool Icecast::setTitle(const std::string& mount, const std::string& song)
 {
     return runProgram({"python3", environmentOr("TUNELARK_ICECAST_FIXTURE", TUNELARK_ICECAST_FIXTURE), "title", icecastState(), mount, song}) == 0;
+}
+
+bool Icecast::restartSource(const std::string& kind)
+{
+    return runProgram({"python3", environmentOr("TUNELARK_ICECAST_FIXTURE", TUNELARK_ICECAST_FIXTURE), "restart-source", icecastState(), kind}) == 0;
 }
 
 } // namespace tlt

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +16,22 @@
 namespace tlt {
 
 using namespace std::chrono_literals;
+
+// Samples a WAV output's size every few milliseconds on a thread of its own
+// and keeps the longest time it did not grow while the output was running.
+class GrowthWatch {
+public:
+    explicit GrowthWatch(std::function<long()> size);
+    ~GrowthWatch();
+    GrowthWatch(const GrowthWatch&) = delete;
+    GrowthWatch& operator=(const GrowthWatch&) = delete;
+    // The longest stand-still after the first growth, up to now.
+    std::chrono::milliseconds longestStill();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // Polls condition until it holds or timeout passes; the final result.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 30s);
@@ -38,9 +55,11 @@ private:
 };
 
 // BASS_Init with the WAV output into a temporary folder; BASS_Free at the end.
+// Reconnecting is off unless asked for: most tests want the end of a
+// download to be its end.
 class EngineSession {
 public:
-    explicit EngineSession(int netBufferMs = 0);
+    explicit EngineSession(int netBufferMs = 0, int reconnectTries = 0);
     ~EngineSession();
     EngineSession(const EngineSession&) = delete;
     EngineSession& operator=(const EngineSession&) = delete;
@@ -128,6 +147,8 @@ struct Icecast {
     static bool available();
     static std::string url(const std::string& mount);
     static bool setTitle(const std::string& mount, const std::string& song);
+    // Restarts the source of the fixture's mount of that kind (e.g. "restart").
+    static bool restartSource(const std::string& kind);
 };
 
 } // namespace tlt

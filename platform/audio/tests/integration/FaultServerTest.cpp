@@ -524,6 +524,77 @@ TEST_F(FaultServerStream, WithoutTheDecoderModuleOnlyMpegPlays)
     EXPECT_FALSE(run.ffmpegMapped);
 }
 
+// A stream whose server drops it while it plays, opened again with one try
+// allowed; the second connection serves the whole tone.
+struct Outage {
+    const char* name;
+    std::string query; // of the first connection, before &once=
+    std::string then;  // what later connections get
+};
+
+TEST_F(FaultServerStream, ADroppedStreamIsReopenedAndPlaysOnWithOneStatusLine)
+{
+    engine.free();
+    ShortTimeOut timeout(2000);
+    const std::vector<unsigned char> tone = readFile(server->tonePath());
+    const Outage outages[] = {
+        {"server closes", "cut=30000&rate=32000", "full"},
+        {"server stalls", "stall=30000&rate=32000", "full"},
+        {"server trickles", "trickle=30000&rate=32000", "full"},
+    };
+    int run = 0;
+    for (const Outage& outage : outages) {
+        SCOPED_TRACE(outage.name);
+        EngineSession session(0, 1);
+        StreamCapture capture;
+        const std::string key = std::to_string(::getpid()) + "-" + std::to_string(run++);
+        const HSTREAM stream =
+            openStream(server->url("/mp3?" + outage.query + "&once=" + key + "&then=" + outage.then), capture);
+        ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+        GrowthWatch watch([&] { return session.wavBytes(); });
+        BASS_ChannelPlay(stream, 0);
+        EXPECT_TRUE(waitFor([&] { return capture.ended(); }, 60s));
+        EXPECT_TRUE(waitFor([&] { return BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END) == 0xFFFFFFFFu; }));
+        std::this_thread::sleep_for(500ms); // the last decoded audio goes out
+        EXPECT_LT(watch.longestStill(), 2000ms) << "audio did not resume soon enough";
+        BASS_StreamFree(stream);
+        session.free();
+
+        const std::vector<std::string> lines = capture.statusLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "reconnected"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "HTTP/1.0 200 OK"), 1);
+        // One run of bytes with one end, so a recorder writes them to one
+        // file: what the first connection brought (a trickle some bytes
+        // more), then the whole tone.
+        const std::vector<unsigned char> bytes = capture.bytes();
+        ASSERT_GE(bytes.size(), 30000 + tone.size());
+        const std::size_t first = bytes.size() - tone.size();
+        EXPECT_LE(first, 30000u + 64);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(first), tone.begin()));
+        EXPECT_TRUE(std::equal(bytes.begin() + std::ptrdiff_t(first), bytes.end(), tone.begin()));
+        WavFile wav;
+        ASSERT_TRUE(readWav(session.wavPath(), wav));
+        EXPECT_GE(wav.seconds(), 30000.0 / 16000 + 3.0 - 0.5); // both pieces played
+        expectCleanTone(wav, wav.seconds(), {{1.7, 2.1}});
+    }
+}
+
+TEST_F(FaultServerStream, AStreamWhoseEveryTryFailsEndsAfterTheLast)
+{
+    engine.free();
+    EngineSession session(0, 3);
+    StreamCapture capture;
+    const std::string key = std::to_string(::getpid()) + "-gone";
+    const HSTREAM stream = openStream(server->url("/mp3?cut=20000&once=" + key + "&then=404"), capture);
+    ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    BASS_ChannelPlay(stream, 0);
+    EXPECT_TRUE(waitFor([&] { return capture.ended(); }, 60s));
+    BASS_StreamFree(stream);
+    const std::vector<std::string> lines = capture.statusLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "reconnected"), 0);
+    EXPECT_EQ(capture.byteCount(), 20000u);
+}
+
 TEST_F(FaultServerStream, OnlyHttpAndHttpsAddressesAreOpened)
 {
     const char* refused[] = {

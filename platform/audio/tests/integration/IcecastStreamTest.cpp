@@ -153,6 +153,41 @@ TEST_F(IcecastStream, TitlesArriveInOrderAndDownloadHoldsNoMetadata)
     EXPECT_GT(bytes.size(), 16000u);
 }
 
+TEST_F(IcecastStream, AStreamWhoseSourceRestartsPlaysOnWithOneStatusLine)
+{
+    engine.free();
+    EngineSession session(0, 5);
+    ASSERT_TRUE(session.initialised());
+    stream = openStream(Icecast::url("/restart.mp3"), capture);
+    ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    GrowthWatch watch([&] { return session.wavBytes(); });
+    ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
+    ASSERT_TRUE(waitFor([&] { return session.wavBytes() >= 44 + kBytesPerSecond; }));
+    ASSERT_TRUE(Icecast::restartSource("restart"));
+    EXPECT_TRUE(waitFor([&] {
+        const auto lines = capture.statusLines();
+        return std::count(lines.begin(), lines.end(), "reconnected") > 0;
+    })) << "the stream was not opened again";
+    const long afterRestart = session.wavBytes();
+    EXPECT_TRUE(waitFor([&] { return session.wavBytes() >= afterRestart + 2 * kBytesPerSecond; }));
+    EXPECT_LT(watch.longestStill(), 2000ms) << "audio did not resume soon enough";
+    EXPECT_FALSE(capture.ended());
+    const auto lines = capture.statusLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "reconnected"), 1);
+    BASS_StreamFree(stream);
+    stream = 0;
+    session.free();
+    WavFile wav;
+    ASSERT_TRUE(readWav(session.wavPath(), wav));
+    // After the restart the tone again, but for the new source's first
+    // frames (its encoder starts with silence).
+    const std::size_t quarter = kFramesPerSecond / 4, frames = wav.samples.size() / 2;
+    int toneQuarters = 0, quarters = 0;
+    for (std::size_t at = frames - 8 * quarter; at + quarter <= frames; at += quarter, ++quarters)
+        toneQuarters += std::abs(zeroCrossingFrequency(wav, at, quarter) - 440) < 440 * 0.02;
+    EXPECT_GE(toneQuarters, quarters - 2);
+}
+
 TEST_F(IcecastStream, AacNeedsThePlugin)
 {
     EXPECT_EQ(openStream(Icecast::url("/tone.aac"), capture), 0u);
