@@ -49,6 +49,15 @@ bool transferFailed(const QNetworkReply& reply)
     }
 }
 
+// Qt's HTTP client may take a close of the connection for the end of the
+// body even when Content-Length announced more; the body is handed over
+// undecoded, so its length can be checked against the announcement here.
+bool hasAnnouncedLength(const QNetworkReply& reply, const QByteArray& body)
+{
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    return !announced.isValid() || announced.toLongLong() == body.size();
+}
+
 bool isHexDigit(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -199,7 +208,8 @@ DownloadResult HttpDownload::download(const QString& address)
         body += reply->readAll();
 
     result.aborted = allAborted;
-    if (!result.aborted && !result.timedOut && !tooLarge && !cutShort && !transferFailed(*reply)) {
+    if (!result.aborted && !result.timedOut && !tooLarge && !cutShort && !transferFailed(*reply)
+        && hasAnnouncedLength(*reply, body)) {
         DecodedBody decoded = decodeContent(body, reply->rawHeader("Content-Encoding"), maxBytes_);
         if (decoded.outcome == DecodedBody::Complete) {
             result.body = std::move(decoded.bytes);
