@@ -4,6 +4,7 @@
 // engine of the installation folder and the notification-area icon.
 
 #include "core/Clock.h"
+#include "core/SiteConfig.h"
 #include "platform/DesktopShell.h"
 #include "platform/HttpDownload.h"
 #include "platform/MessageBox.h"
@@ -12,7 +13,10 @@
 #include "traymenu/Form1Services.h"
 
 struct DesktopServices {
-    explicit DesktopServices(int timeoutSeconds) : download(timeoutSeconds) {}
+    explicit DesktopServices(int timeoutSeconds, qint64 maxDownloadBytes = siteConfig().maxDownloadBytes)
+        : download(timeoutSeconds, maxDownloadBytes)
+    {
+    }
 
     Form1Services forForm() { return {download, shell, messages, clock, audio, tray}; }
 

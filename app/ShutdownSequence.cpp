@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/TextFile.h"
+#include "platform/HttpDownload.h"
 #include "platform/MessageBox.h"
 #include "traymenu/Form1.h"
 
@@ -34,6 +35,7 @@ void ShutdownSequence::run(ShutdownCause cause)
     if (hasRun_)
         return;
     hasRun_ = true;
+    HttpDownload::abortAll();
 
     // This build is never hosted (isIDEmode), so the engine is always released.
     steps_.freeAudio();

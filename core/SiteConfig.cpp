@@ -27,5 +27,8 @@ SiteConfig SiteConfig::load(const QString& installationFolder)
     const int timeout = config.values.value(QStringLiteral("timeout")).toInt(&ok);
     if (ok && timeout > 0)
         config.timeoutSeconds = timeout;
+    const qint64 maxDownload = config.values.value(QStringLiteral("maxdownload")).toLongLong(&ok);
+    if (ok && maxDownload > config.maxDownloadBytes)
+        config.maxDownloadBytes = maxDownload;
     return config;
 }

@@ -6,12 +6,17 @@
 #include <QHash>
 #include <QString>
 
+// The largest page or playlist a download takes, decoded.
+inline constexpr qint64 kDefaultMaxDownloadBytes = 32 * 1024 * 1024;
+
 struct SiteConfig {
     // Base address of the station directory: scheme and host, optional port,
     // no trailing slash.
     QString directory = QStringLiteral("https://directory.tunelark.org");
     // Seconds before a page or playlist download counts as timed out.
     int timeoutSeconds = 20;
+    // The largest page or playlist taken, in bytes ("maxdownload" may raise it).
+    qint64 maxDownloadBytes = kDefaultMaxDownloadBytes;
 
     QHash<QString, QString> values; // every key=value line of site.cfg
 

@@ -1,12 +1,24 @@
 #include "platform/TrayIcon.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+// Qt's window for a tray icon embedded by XEmbed; it reports a press as the activation.
+bool isEmbeddedIconWindow(const QObject* object)
+{
+    return object->isWidgetType() && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
+}
+} // namespace
 
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
 
 TrayIcon::~TrayIcon()
 {
+    if (tray_ && qApp)
+        qApp->removeEventFilter(this);
     delete tray_;
 }
 
@@ -30,6 +42,36 @@ int TrayIcon::messageIdFor(QSystemTrayIcon::ActivationReason reason)
     }
 }
 
+int TrayIcon::releaseMessageIdFor(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return kLeftButtonUp;
+    case Qt::RightButton:
+        return kRightButtonUp;
+    default:
+        return 0;
+    }
+}
+
+bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
+        && type != QEvent::MouseButtonDblClick)
+        return false;
+    if (!isEmbeddedIconWindow(watched))
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        // Reported after the event is done with, so the menu's own loop
+        // does not run inside the window's mouse handling.
+        const int id = releaseMessageIdFor(static_cast<QMouseEvent*>(event)->button());
+        if (id != 0)
+            QMetaObject::invokeMethod(this, [this, id] { emit mouseMessage(id); }, Qt::QueuedConnection);
+    }
+    return true; // presses (a double click's second one too) open nothing
+}
+
 void TrayIcon::apply(int action, const QIcon& icon, const QString& tooltip)
 {
     icon_ = icon;
@@ -39,6 +81,9 @@ void TrayIcon::apply(int action, const QIcon& icon, const QString& tooltip)
         if (!tray_) {
             tray_ = new QSystemTrayIcon;
             connect(tray_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
+            // The embedded window may be made, and made anew, whenever a tray host appears.
+            if (qApp)
+                qApp->installEventFilter(this);
         }
         tray_->setIcon(icon_);
         tray_->setToolTip(tooltip_);

@@ -3,6 +3,10 @@
 // (id 1, icon, tooltip) and reports mouse actions on the icon as the mouse
 // message ids the main form's tray callback expects: 514 when the left
 // button was released, 517 when the right button was released.
+// Where the icon is a window embedded in the tray (XEmbed on X11) the
+// buttons are watched on that window, so a menu opens on the release, not
+// on the press as Qt reports it; where the tray host reports only clicks
+// (StatusNotifierItem) the click is taken as the release.
 
 #include <QIcon>
 #include <QObject>
@@ -53,6 +57,11 @@ public:
     static QString recordTooltip(const QString& text);
     // The mouse message id of an activation; 0 for activations that send none.
     static int messageIdFor(QSystemTrayIcon::ActivationReason reason);
+    // The mouse message id of a button released on the embedded icon window; 0 for none.
+    static int releaseMessageIdFor(Qt::MouseButton button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void mouseMessage(int messageId);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/SmallVolume.h"
@@ -201,6 +202,31 @@ QList<QByteArray> settingsLines(const Sandbox& box)
 }
 
 constexpr uid_t kNobody = 65534;
+
+// The station directory of tests/support on 127.0.0.1, as its own process.
+class DirectoryProcess {
+public:
+    DirectoryProcess(const QString& root, const QString& log)
+    {
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.start(QStringLiteral("python3"),
+                      {QStringLiteral(TUNELARK_TEST_SOURCE_DIR "/tests/support/directory_server.py"),
+                       QStringLiteral("--root"), root, QStringLiteral("--log"), log});
+        if (server_.waitForReadyRead(kDeadlineMs))
+            port_ = QString::fromLatin1(server_.readLine()).section(u' ', 1).trimmed().toInt();
+    }
+    ~DirectoryProcess()
+    {
+        server_.kill();
+        server_.waitForFinished(kDeadlineMs);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    bool isListening() const { return port_ > 0; }
+
+private:
+    QProcess server_;
+    int port_ = 0;
+};
 
 // The folder and everything in it handed to the unprivileged user.
 void giveToNobody(const QString& folder)
@@ -523,4 +549,43 @@ TEST(ProgramProcess, SendersDuringTheShutdownLoseNothingAndNothingHangs)
         EXPECT_TRUE(file.endsWith("\r\n"));
         EXPECT_EQ(file.count('\n'), 13);
     }
+}
+
+TEST(ProgramProcess, SignalDuringAReloadAtStartEndsAtOnceAndReportsNoFailedDownload)
+{
+    Sandbox box;
+    const QString root = box.path(QStringLiteral("directory"));
+    const QString log = box.path(QStringLiteral("requests.log"));
+    QByteArray page;
+    for (int i = 0; i < 2000; ++i)
+        page += "<a href=\"/sbin/orvane-playlist.pls?rn=" + QByteArray::number(i) + "\">x</a><a x>Station</a>\n";
+    writeFile(root + QStringLiteral("/sgenre/TopTen.html"), page);
+    // A byte every tenth of a second: the page would take minutes.
+    writeFile(root + QStringLiteral("/routes.json"), R"({"sgenre/TopTen": {"trickle": [1, 0.1]}})");
+    DirectoryProcess directory(root, log);
+    ASSERT_TRUE(directory.isListening());
+
+    const QString install = box.path(QStringLiteral("install"));
+    copyFolder(QFileInfo(builtProgram()).absolutePath(), install);
+    writeFile(install + QStringLiteral("/site.cfg"), "directory=" + directory.base().toUtf8() + "\ntimeout=120\n");
+    QByteArray settings = defaultSettingsFile();
+    settings.replace("reloadonstartup=0", "reloadonstartup=1").replace("showreloadallwindow=1", "showreloadallwindow=0");
+    writeFile(box.userFolder() + QStringLiteral("/settings.cfg"), settings);
+    writeFile(box.userFolder() + QStringLiteral("/data/TopTen.dat"), "Old%#$http://old.test/1.pls\r\n");
+
+    Program program(box, {QStringLiteral("-nos")}, programIn(install));
+    const QDeadlineTimer deadline(kDeadlineMs);
+    while (!readAll(log).contains("sgenre=TopTen") && !deadline.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(readAll(log).contains("sgenre=TopTen"));
+    QThread::msleep(300); // the answer has begun to trickle in
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+    EXPECT_LT(clock.elapsed(), 5000) << "the end waited for the download";
+    EXPECT_TRUE(box.messages().isEmpty()) << box.messages().join(u'|').toStdString();
+    EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/TopTen.dat")), "Old%#$http://old.test/1.pls\r\n");
+    EXPECT_TRUE(settingsLines(box).contains("reloadonstartup=1"));
+    EXPECT_EQ(readAll(log).count("sgenre="), 1) << "no genre after the first was asked for";
 }

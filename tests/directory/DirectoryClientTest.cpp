@@ -216,6 +216,62 @@ TEST_F(DirectoryClientTest, TransferEndedHalfwayLeavesEverythingAndTellsOnce)
     }
 }
 
+// A compressed page cut short decodes to its first part, which looks like a
+// page with fewer stations: it must not replace the list either.
+TEST_F(DirectoryClientTest, CompressedPageCutShortLeavesEverythingAndTellsOnce)
+{
+    scrape(directoryPage({"Kept"}), 7);
+    const QStringList before = menuItems(jazz);
+    const QByteArray cacheBefore = readBytes(folder.cachePath("Jazz"));
+    using Route = FixtureHttpServer::Route;
+    Route page{listingPage(200)};
+    page.encoding = Route::Encoding::Gzip;
+    for (const Route::Framing framing : {Route::Framing::ContentLength, Route::Framing::Chunked,
+                                         Route::Framing::CloseDelimited}) {
+        recorder.messages.clear();
+        client.currentGenre = 7;
+        Route cut = page;
+        cut.framing = framing;
+        cut.sentBytes = FixtureHttpServer::encodedBody(page).size() * 2 / 3;
+        server.setRoute(genreTarget("Jazz"), cut);
+        client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+        EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"}) << int(framing);
+        EXPECT_EQ(menuItems(jazz), before) << int(framing);
+        EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore) << int(framing);
+    }
+
+    recorder.messages.clear();
+    server.setRoute(genreTarget("Jazz"), page);
+    client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(readTextLines(folder.cachePath("Jazz")).size(), 200);
+}
+
+// Titles and links of a page cannot add lines of their own to the cache.
+TEST_F(DirectoryClientTest, APageCannotForgeCacheLines)
+{
+    QByteArray page = directoryPage({"Evil\r\nForged%#$http://evil.test/forged.pls", QByteArray("Nul\0Tab\tTitle", 13), "Good"});
+    page.replace(playlistLink(3), playlistLink(3) + "\r\nForged Too%#$http://evil.test/too.pls");
+    scrape(page, 7);
+    const QStringList lines = readTextLines(folder.cachePath("Jazz"));
+    EXPECT_EQ(lines, (QStringList{"Evil Forged http://evil.test/forged.pls%#$" + tagOf(1),
+                                  "Nul Tab Title%#$" + tagOf(2)}));
+    EXPECT_EQ(menuItems(jazz), (QStringList{"Evil Forged http://evil.test/forged.pls|" + tagOf(1),
+                                            "Nul Tab Title|" + tagOf(2), "-|-", "Reload|reload"}));
+}
+
+TEST_F(DirectoryClientTest, AMaxentryWithABlankIsSentEncoded)
+{
+    form.entries = QStringLiteral(" 30");
+    const QString sent = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=999&numresult=%2030");
+    server.setBody(sent, directoryPage({"Thirty"}));
+    client.currentGenre = 7;
+    client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(server.requests(), QStringList{sent});
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(jazz.caption(0), QStringLiteral("Thirty"));
+}
+
 TEST_F(DirectoryClientTest, OnlyWebAddressesAreFetched)
 {
     FakeMainForm fileForm(QStringLiteral("file:///etc/passwd#"));

@@ -3,7 +3,8 @@
 
 Starts Xvfb with trayer as the tray host, a directory server on 127.0.0.1 and
 the real tunelark binary from a copied installation folder with a temporary
-HOME. Clicks the tray icon, opens "Genres" > "Top 25 Streams", clicks
+HOME. Holds each button down on the tray icon (no menu may open before the
+release), clicks the tray icon, opens "Genres" > "Top 25 Streams", clicks
 "Reload", and checks that the server got the exact query and that the genre's
 cache file was written. Reopens the menu to see the stations and keeps a
 screenshot of it. Opens "About" from the tray menu (screenshot), closes it
@@ -182,6 +183,18 @@ class TrayWalk:
                              str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2), "click", "1")
         self.wait_popups(open_windows + 1)
 
+    def menus_while_held(self, button):
+        """Presses button on the icon, counts the menus open while it is held, releases it."""
+        geometry = self.desktop.geometry(self.icon)
+        self.desktop.xdotool("mousemove", "--window", self.icon, str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2))
+        self.desktop.xdotool("mousedown", str(button))
+        time.sleep(0.5)  # long enough for a menu opened by the press to show
+        held = len(self.popups())
+        self.desktop.xdotool("mouseup", str(button))
+        self.wait_popups(1)
+        self.close_menus()
+        return held
+
     def open_top_genre(self):
         """Tray click, then Genres > Top 25 Streams by keyboard; returns the station menu."""
         self.click_icon()
@@ -268,6 +281,7 @@ def main():
                                    stdout=log, stderr=subprocess.STDOUT)
 
             walk = TrayWalk(desktop, app)
+            held = {button: walk.menus_while_held(button) for button in (1, 3)}
             stations = walk.open_top_genre()
             empty_height = desktop.geometry(stations)["HEIGHT"]
             desktop.xdotool("key", "Up", "Return")  # the last item of a genre is "Reload"
@@ -322,6 +336,9 @@ def main():
                 failures.append("Quit with the about dialog open ended with code %d" % app.returncode)
             if not os.path.exists(settings):
                 failures.append("Quit wrote no settings.cfg")
+            for button, count in held.items():
+                if count:
+                    failures.append("button %d opened %d menus while it was held down" % (button, count))
             if server.requests != [EXPECTED_QUERY, EXPECTED_SEARCH]:
                 failures.append("server got %r, expected %r" % (server.requests, [EXPECTED_QUERY, EXPECTED_SEARCH]))
             expected_cache = b"".join(

@@ -28,7 +28,24 @@ public:
         bool holdOpen = false;
         int status = 200;
         QByteArray contentType = "text/html; charset=utf-8";
+
+        // How the body goes over the wire. The server compresses it itself
+        // and names the encoding; sentBytes then counts compressed bytes.
+        enum class Encoding { Identity, Gzip, Deflate, RawDeflate };
+        Encoding encoding = Encoding::Identity;
+        // Content-Length (announcedLength, else the body's size), chunks
+        // (the last chunk is sent only with the whole body), or neither: the
+        // end of the body is the end of the connection.
+        enum class Framing { ContentLength, Chunked, CloseDelimited };
+        Framing framing = Framing::ContentLength;
+        qint64 announcedLength = -1;
+        // Send the body in pieces of trickleBytes, one every trickleIntervalMs.
+        int trickleBytes = 0;
+        int trickleIntervalMs = 0;
     };
+
+    // The body as the route sends it over the wire, before framing.
+    static QByteArray encodedBody(const Route& route);
 
     explicit FixtureHttpServer(QObject* parent = nullptr);
     ~FixtureHttpServer() override;

@@ -12,12 +12,19 @@ ROOT/routes.json (optional) changes single routes, keyed like the page names
 without ".html":
   {"sgenre/Funk": {"delay": 2.5}, "sgenre/Metal": {"fail": true}}
 "delay" answers after that many seconds, "fail" closes the connection
-without an answer (a failed transfer).
+without an answer (a failed transfer). Further keys shape the answer:
+  "gzip": true                 send the body gzip-compressed (Content-Encoding: gzip)
+  "chunked": true              chunked transfer instead of Content-Length
+  "truncate": N                send only the first N bytes of the (compressed) body, then close
+  "announce": N                announce N bytes as Content-Length, whatever is sent
+  "trickle": [BYTES, SECONDS]  send BYTES bytes every SECONDS seconds
+  "body": TEXT                 answer TEXT instead of the page file (forged pages)
 
 Prints "PORT <n>" once it listens (use --port 0 for a free port).
 """
 
 import argparse
+import gzip
 import json
 import os
 import sys
@@ -65,13 +72,36 @@ class DirectoryHandler(BaseHTTPRequestHandler):
         if behaviour.get("fail"):
             self.close_connection = True
             return
-        body, status = self.read_inside_root(path)
+        if "body" in behaviour:
+            body, status = behaviour["body"].encode("utf-8", "surrogateescape"), 200
+        else:
+            body, status = self.read_inside_root(path)
+        if behaviour.get("gzip"):
+            body = gzip.compress(body)
+        sent = body[: int(behaviour["truncate"])] if "truncate" in behaviour else body
+        chunked = bool(behaviour.get("chunked"))
         self.send_response(status)
         self.send_header("Content-Type", content_type(path))
-        self.send_header("Content-Length", str(len(body)))
+        if behaviour.get("gzip"):
+            self.send_header("Content-Encoding", "gzip")
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(behaviour.get("announce", len(body))))
         self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(body)
+        step, pause = behaviour.get("trickle", [len(sent) or 1, 0])
+        try:
+            for at in range(0, len(sent), int(step)):
+                piece = sent[at : at + int(step)]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece) if chunked else piece)
+                self.wfile.flush()
+                if pause:
+                    time.sleep(float(pause))
+            if chunked and len(sent) == len(body):
+                self.wfile.write(b"0\r\n\r\n")
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up
 
     def read_inside_root(self, path):
         real = os.path.realpath(path)
