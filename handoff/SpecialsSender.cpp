@@ -9,7 +9,6 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
-#include <QFile>
 
 #include <cstdio>
 
@@ -37,13 +36,9 @@ QString fieldProblem(const QString& what, const QString& text)
 // (writing then would throw the user's entries away).
 bool readExistingLines(const QString& path, QStringList* lines)
 {
-    QFile file(path);
-    if (!file.exists())
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *lines = splitLines(decodeText(file.readAll()));
-    return true;
+    TextRead read = readTextFile(path);
+    *lines = std::move(read.lines);
+    return read.status != ReadStatus::Unreadable;
 }
 
 int finish(const SenderResult& result)
