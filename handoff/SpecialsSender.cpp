@@ -6,6 +6,7 @@
 #include "handoff/SpecialsFileLock.h"
 
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDir>
@@ -111,11 +112,15 @@ NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error)
     const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, kReplyTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return NotifyOutcome::Notified;
-    // No owner, or an owner that is just ending (its object gone before its
-    // name): the entry is in the file and shows at the next start.
+    // No owner, or an owner that ended meanwhile (its object gone before its
+    // name, or gone without replying): the entry is in the file and shows at
+    // the next start.
     if (reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown)
         || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")
         || reply.errorName() == QDBusError::errorString(QDBusError::UnknownObject))
+        return NotifyOutcome::NotRunning;
+    QDBusConnectionInterface* daemon = QDBusConnection(bus).interface();
+    if (daemon && !daemon->isServiceRegistered(kHandoffService).value())
         return NotifyOutcome::NotRunning;
     if (error)
         *error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
