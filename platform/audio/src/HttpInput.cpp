@@ -13,7 +13,11 @@ namespace tla {
 
 namespace {
 
+// How often the transfer looks at the clock while data may come (for the
+// stall watch), and while it waits for room in the buffer (a read that
+// makes room wakes it at once).
 constexpr int kPollMs = 200;
+constexpr int kPausedPollMs = 2000;
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix)
 {
@@ -178,7 +182,7 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
             break;
         }
         if (running)
-            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+            curl_multi_poll(multi, nullptr, 0, m_waitingForSpace ? kPausedPollMs : kPollMs, nullptr);
     }
     // The server may close while audio still waits for room: it goes into
     // the ring before the end is told, or the stream's tail would be lost.

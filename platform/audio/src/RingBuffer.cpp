@@ -51,7 +51,8 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
         m_head = (m_head + size) % m_bytes.size();
         m_size -= size;
         m_totalRead += size;
-        listener = m_spaceListener;
+        if ((m_bytes.size() - m_size) * 2 >= m_bytes.size())
+            listener = m_spaceListener;
     }
     if (size > 0 && listener)
         listener();

@@ -44,8 +44,9 @@ public:
     std::uint64_t totalWritten() const;
     std::uint64_t totalRead() const;
 
-    // Called (outside the lock) after a read made room, e.g. to resume a
-    // paused transfer.
+    // Called (outside the lock) after a read that left at least half of
+    // the buffer free, e.g. to resume a paused transfer: it refills in one
+    // go instead of waking for every small read.
     void setSpaceListener(std::function<void()> listener);
 
 private:

@@ -15,7 +15,8 @@ constexpr std::size_t kMinBufferBytes = 32 * 1024;
 constexpr std::size_t kMaxBufferBytes = 8 * 1024 * 1024;
 constexpr std::size_t kKeptMetadata = 16;
 constexpr std::int64_t kFallbackBitRate = 128000;
-// About 93 ms per write: few wake-ups, yet stop, volume and free act quickly.
+// About 93 ms (and the rest of a frame) per write: few wake-ups, yet stop,
+// volume and free act quickly.
 constexpr std::size_t kWriteFrames = 4096;
 // The status line a stream tells when it plays on over a new connection.
 constexpr char kReconnectedLine[] = "reconnected";
@@ -282,11 +283,9 @@ void Stream::decodeLoop()
         if (pcm.empty())
             break;
         applyGain(pcm);
-        for (std::size_t at = 0; at < pcm.size(); at += kWriteFrames * channels) {
-            std::size_t frames = std::min(kWriteFrames, (pcm.size() - at) / channels);
-            if (!waitUntilPlaying() || !m_output->write(pcm.data() + at, frames))
-                break;
-        }
+        // One write, one wake-up of this thread per batch.
+        if (!waitUntilPlaying() || !m_output->write(pcm.data(), pcm.size() / channels))
+            break;
     }
     m_decodeFinished = true;
 }
