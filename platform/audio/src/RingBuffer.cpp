@@ -59,6 +59,15 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
     return size;
 }
 
+bool RingBuffer::waitUntilFilled(int percent)
+{
+    std::unique_lock lock(m_mutex);
+    m_dataArrived.wait(lock, [&] {
+        return m_aborted || m_closed || m_size * 100 >= m_bytes.size() * std::size_t(std::max(percent, 0));
+    });
+    return !m_aborted;
+}
+
 void RingBuffer::markBreak()
 {
     std::lock_guard lock(m_mutex);

@@ -30,6 +30,10 @@ public:
     // Whether the bytes of the last read were the first after a break.
     bool takeBreak();
 
+    // Blocks until the buffer holds `percent` of its capacity, is closed
+    // or aborted; false after abort().
+    bool waitUntilFilled(int percent);
+
     // No more writes: the reader drains what is left, then sees the end.
     void close();
     // Ends every wait at once; later reads return 0.

@@ -266,12 +266,8 @@ void Stream::decodeLoop()
     const std::size_t channels = std::size_t(m_output->format().channels);
     bool prebuffered = m_config.prebufferPercent <= 0;
     while (waitUntilPlaying()) {
-        while (!prebuffered && !m_ring.closed()
-               && m_ring.size() * 100 < m_ring.capacity() * std::size_t(m_config.prebufferPercent)) {
-            std::unique_lock lock(m_mutex);
-            if (m_changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return m_aborted; }))
-                break;
-        }
+        if (!prebuffered && !m_ring.waitUntilFilled(m_config.prebufferPercent))
+            break;
         prebuffered = true;
         pcm.clear();
         // A batch per write, but what is decoded goes out at once when

@@ -87,6 +87,22 @@ TEST(RingBuffer, TheWriterHearsOfSpaceOnceHalfTheBufferIsFree)
     EXPECT_EQ(callsAfterEachRead, (std::vector<int>{0, 0, 0, 1, 2, 3}));
 }
 
+TEST(RingBuffer, AWaitForTheFillEndsWhenFilledClosedOrAborted)
+{
+    const std::uint8_t bytes[8] = {};
+    RingBuffer filled(8);
+    std::thread waiter([&] { EXPECT_TRUE(filled.waitUntilFilled(50)); });
+    for (int i = 0; i < 4; ++i)
+        filled.write(bytes, 1); // the wait ends with the fourth byte
+    waiter.join();
+    RingBuffer closed(8);
+    closed.close();
+    EXPECT_TRUE(closed.waitUntilFilled(75));
+    RingBuffer aborted(8);
+    aborted.abort();
+    EXPECT_FALSE(aborted.waitUntilFilled(75));
+}
+
 TEST(RingBuffer, CloseLetsTheReaderDrainThenEnd)
 {
     RingBuffer ring(4);
