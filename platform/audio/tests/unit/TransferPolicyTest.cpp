@@ -1,9 +1,13 @@
-// The transfer's two clocks: when it counts as stalled, and when a stream
-// that dropped may be opened again.
+// What the transfer decides on its own: when it counts as stalled, when a
+// stream that dropped may be opened again, and where the new connection
+// takes up the old one.
 #include "ReconnectPolicy.h"
+#include "ResumeMatcher.h"
 #include "StallWatch.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace tla;
 using namespace std::chrono_literals;
@@ -51,4 +55,43 @@ TEST(ReconnectPolicy, TriesWithinTheWindowWithGrowingPausesAndNoneWhenOff)
     policy.succeeded();
     EXPECT_TRUE(policy.nextAttempt(start + 61s, delay));
     EXPECT_EQ(delay, 250ms); // a new outage starts with a short pause
+}
+
+TEST(ResumeMatcher, LeavesOutWhatTheNewConnectionRepeatsAndNothingElse)
+{
+    std::mt19937 random(3);
+    std::vector<std::uint8_t> stream(200000);
+    for (std::uint8_t& byte : stream)
+        byte = std::uint8_t(random());
+    const std::size_t heard = 150000; // the old connection ended here
+    const struct {
+        const char* name;
+        std::size_t newStart; // where in the stream the new connection begins
+        ResumeMatcher::Outcome outcome;
+        std::size_t handedOnFrom;
+    } cases[] = {
+        {"repeats the last 60000 bytes", heard - 60000, ResumeMatcher::Outcome::Continues, heard},
+        {"repeats the last 3000 bytes", heard - 3000, ResumeMatcher::Outcome::Continues, heard},
+        {"begins right after", heard, ResumeMatcher::Outcome::Fresh, heard},
+        {"repeats more than was kept", 0, ResumeMatcher::Outcome::Fresh, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResumeMatcher matcher(64 * 1024);
+        for (std::size_t at = 0; at < heard; at += 1000)
+            matcher.remember({stream.data() + at, 1000});
+        matcher.restart();
+        std::vector<std::uint8_t> out, handedOn;
+        ResumeMatcher::Outcome outcome = ResumeMatcher::Outcome::Holding;
+        std::size_t at = c.newStart;
+        for (; outcome == ResumeMatcher::Outcome::Holding && at < stream.size(); at += 1500)
+            outcome = matcher.feed({stream.data() + at, std::min<std::size_t>(1500, stream.size() - at)}, out);
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_FALSE(matcher.holding());
+        handedOn = out;
+        handedOn.insert(handedOn.end(), stream.begin() + std::ptrdiff_t(at), stream.end());
+        EXPECT_TRUE(std::equal(handedOn.begin(), handedOn.end(), stream.begin() + std::ptrdiff_t(c.handedOnFrom),
+                               stream.end()))
+            << handedOn.size() << " bytes handed on";
+    }
 }
