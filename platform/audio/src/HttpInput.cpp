@@ -13,7 +13,11 @@ namespace tla {
 
 namespace {
 
+// How often the transfer looks at the clock while data may come (for the
+// stall watch), and while it waits for room in the buffer (a read that
+// makes room wakes it at once).
 constexpr int kPollMs = 200;
+constexpr int kPausedPollMs = 2000;
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix)
 {
@@ -178,7 +182,16 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
             break;
         }
         if (running)
-            curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+            curl_multi_poll(multi, nullptr, 0, m_waitingForSpace ? kPausedPollMs : kPollMs, nullptr);
+    }
+    // A connection that ended before it was known whether it repeats the
+    // old one brought a fresh start.
+    if (m_resume.holding()) {
+        m_resume.flush(m_resumed);
+        if (!m_resumed.empty()) {
+            m_ring.markBreak();
+            deliverAudio(m_resumed);
+        }
     }
     // The server may close while audio still waits for room: it goes into
     // the ring before the end is told, or the stream's tail would be lost.
@@ -272,7 +285,7 @@ void HttpInput::finishHeaders(const std::string&)
     m_headersDone = true;
     m_filter = IcyMetadataFilter(parseMetaint(headerValue(m_headers, "icy-metaint")));
     if (m_reconnecting) {
-        m_ring.markBreak(); // the audio of the new connection follows no frame of the old
+        m_resume.restart();
         m_listener.onReconnected();
     } else {
         m_live = true;
@@ -287,6 +300,31 @@ bool HttpInput::flushPending()
     return m_pending.empty();
 }
 
+// Audio of the connection; after a reconnect first past the resume matcher.
+void HttpInput::takeAudio(std::span<const std::uint8_t> audio)
+{
+    if (!m_resume.holding()) {
+        deliverAudio(audio);
+        return;
+    }
+    ResumeMatcher::Outcome outcome = m_resume.feed(audio, m_resumed);
+    if (outcome == ResumeMatcher::Outcome::Holding)
+        return;
+    if (outcome == ResumeMatcher::Outcome::Fresh)
+        m_ring.markBreak(); // the new audio follows no frame of the old
+    deliverAudio(m_resumed);
+}
+
+void HttpInput::deliverAudio(std::span<const std::uint8_t> audio)
+{
+    if (audio.empty())
+        return;
+    std::size_t written = m_pending.empty() ? m_ring.write(audio.data(), audio.size()) : 0;
+    m_pending.insert(m_pending.end(), audio.begin() + std::ptrdiff_t(written), audio.end());
+    m_resume.remember(audio);
+    m_listener.onAudio(audio);
+}
+
 std::size_t HttpInput::onBodyData(const std::uint8_t* data, std::size_t size)
 {
     if (m_aborted)
@@ -299,12 +337,7 @@ std::size_t HttpInput::onBodyData(const std::uint8_t* data, std::size_t size)
         return CURL_WRITEFUNC_PAUSE;
     }
     m_filter.feed(
-        {data, size},
-        [this](std::span<const std::uint8_t> audio) {
-            std::size_t written = m_pending.empty() ? m_ring.write(audio.data(), audio.size()) : 0;
-            m_pending.insert(m_pending.end(), audio.begin() + std::ptrdiff_t(written), audio.end());
-            m_listener.onAudio(audio);
-        },
+        {data, size}, [this](std::span<const std::uint8_t> audio) { takeAudio(audio); },
         [this](const std::string& text) { m_listener.onMetadata(text); });
     if (!m_pending.empty())
         m_waitingForSpace = true;

@@ -7,6 +7,7 @@
 
 #include "IcyMetadataFilter.h"
 #include "RingBuffer.h"
+#include "ResumeMatcher.h"
 #include "StallWatch.h"
 
 #include <atomic>
@@ -81,6 +82,8 @@ private:
     std::size_t onHeaderData(const char* data, std::size_t size);
     std::size_t onBodyData(const std::uint8_t* data, std::size_t size);
     bool flushPending();
+    void takeAudio(std::span<const std::uint8_t> audio);
+    void deliverAudio(std::span<const std::uint8_t> audio);
     void finishHeaders(const std::string& blankLine);
     int endError(int curlResult) const;
     void wake();
@@ -111,6 +114,8 @@ private:
     bool m_stalled = false;
     StallWatch m_stallWatch;
     IcyMetadataFilter m_filter;
+    ResumeMatcher m_resume;
+    std::vector<std::uint8_t> m_resumed; // what the matcher hands on
     std::vector<std::uint8_t> m_pending; // audio that did not fit into the ring
 };
 

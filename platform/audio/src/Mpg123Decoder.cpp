@@ -10,7 +10,9 @@ namespace tla {
 
 namespace {
 
-constexpr std::size_t kFeedBytes = 4096;
+// What one read takes from the buffer: a few frames, so the buffer's lock
+// and the transfer's wake-up come a few times a second, not per frame.
+constexpr std::size_t kFeedBytes = 8192;
 // Errors in a row after which the bytes are no MPEG audio any more.
 constexpr int kMaxErrorsInARow = 64;
 

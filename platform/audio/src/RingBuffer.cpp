@@ -51,11 +51,21 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
         m_head = (m_head + size) % m_bytes.size();
         m_size -= size;
         m_totalRead += size;
-        listener = m_spaceListener;
+        if ((m_bytes.size() - m_size) * 2 >= m_bytes.size())
+            listener = m_spaceListener;
     }
     if (size > 0 && listener)
         listener();
     return size;
+}
+
+bool RingBuffer::waitUntilFilled(int percent)
+{
+    std::unique_lock lock(m_mutex);
+    m_dataArrived.wait(lock, [&] {
+        return m_aborted || m_closed || m_size * 100 >= m_bytes.size() * std::size_t(std::max(percent, 0));
+    });
+    return !m_aborted;
 }
 
 void RingBuffer::markBreak()

@@ -30,6 +30,10 @@ public:
     // Whether the bytes of the last read were the first after a break.
     bool takeBreak();
 
+    // Blocks until the buffer holds `percent` of its capacity, is closed
+    // or aborted; false after abort().
+    bool waitUntilFilled(int percent);
+
     // No more writes: the reader drains what is left, then sees the end.
     void close();
     // Ends every wait at once; later reads return 0.
@@ -44,8 +48,9 @@ public:
     std::uint64_t totalWritten() const;
     std::uint64_t totalRead() const;
 
-    // Called (outside the lock) after a read made room, e.g. to resume a
-    // paused transfer.
+    // Called (outside the lock) after a read that left at least half of
+    // the buffer free, e.g. to resume a paused transfer: it refills in one
+    // go instead of waking for every small read.
     void setSpaceListener(std::function<void()> listener);
 
 private:

@@ -15,7 +15,8 @@ constexpr std::size_t kMinBufferBytes = 32 * 1024;
 constexpr std::size_t kMaxBufferBytes = 8 * 1024 * 1024;
 constexpr std::size_t kKeptMetadata = 16;
 constexpr std::int64_t kFallbackBitRate = 128000;
-// About 93 ms per write: few wake-ups, yet stop, volume and free act quickly.
+// About 93 ms (and the rest of a frame) per write: few wake-ups, yet stop,
+// volume and free act quickly.
 constexpr std::size_t kWriteFrames = 4096;
 // The status line a stream tells when it plays on over a new connection.
 constexpr char kReconnectedLine[] = "reconnected";
@@ -265,12 +266,8 @@ void Stream::decodeLoop()
     const std::size_t channels = std::size_t(m_output->format().channels);
     bool prebuffered = m_config.prebufferPercent <= 0;
     while (waitUntilPlaying()) {
-        while (!prebuffered && !m_ring.closed()
-               && m_ring.size() * 100 < m_ring.capacity() * std::size_t(m_config.prebufferPercent)) {
-            std::unique_lock lock(m_mutex);
-            if (m_changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return m_aborted; }))
-                break;
-        }
+        if (!prebuffered && !m_ring.waitUntilFilled(m_config.prebufferPercent))
+            break;
         prebuffered = true;
         pcm.clear();
         // A batch per write, but what is decoded goes out at once when
@@ -282,11 +279,9 @@ void Stream::decodeLoop()
         if (pcm.empty())
             break;
         applyGain(pcm);
-        for (std::size_t at = 0; at < pcm.size(); at += kWriteFrames * channels) {
-            std::size_t frames = std::min(kWriteFrames, (pcm.size() - at) / channels);
-            if (!waitUntilPlaying() || !m_output->write(pcm.data() + at, frames))
-                break;
-        }
+        // One write, one wake-up of this thread per batch.
+        if (!waitUntilPlaying() || !m_output->write(pcm.data(), pcm.size() / channels))
+            break;
     }
     m_decodeFinished = true;
 }

@@ -525,57 +525,98 @@ TEST_F(FaultServerStream, WithoutTheDecoderModuleOnlyMpegPlays)
 }
 
 // A stream whose server drops it while it plays, opened again with one try
-// allowed; the second connection serves the whole tone.
-struct Outage {
-    const char* name;
-    std::string query; // of the first connection, before &once=
-    std::string then;  // what later connections get
+// allowed, played to its end into a WAV file of its own.
+struct OutageRun {
+    std::vector<unsigned char> bytes;
+    std::vector<std::string> statusLines;
+    std::chrono::milliseconds longestStill{0};
+    WavFile wav;
 };
 
-TEST_F(FaultServerStream, ADroppedStreamIsReopenedAndPlaysOnWithOneStatusLine)
+OutageRun playThroughAnOutage(const std::string& url)
 {
-    engine.free();
-    ShortTimeOut timeout(2000);
-    const std::vector<unsigned char> tone = readFile(server->tonePath());
-    const Outage outages[] = {
-        {"server closes", "cut=30000&rate=32000", "full"},
-        {"server stalls", "stall=30000&rate=32000", "full"},
-        {"server trickles", "trickle=30000&rate=32000", "full"},
-    };
-    int run = 0;
-    for (const Outage& outage : outages) {
-        SCOPED_TRACE(outage.name);
-        EngineSession session(0, 1);
-        StreamCapture capture;
-        const std::string key = std::to_string(::getpid()) + "-" + std::to_string(run++);
-        const HSTREAM stream =
-            openStream(server->url("/mp3?" + outage.query + "&once=" + key + "&then=" + outage.then), capture);
-        ASSERT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    OutageRun run;
+    EngineSession session(0, 1);
+    StreamCapture capture;
+    const HSTREAM stream = openStream(url, capture);
+    EXPECT_NE(stream, 0u) << "error " << BASS_ErrorGetCode();
+    if (!stream)
+        return run;
+    {
         GrowthWatch watch([&] { return session.wavBytes(); });
         BASS_ChannelPlay(stream, 0);
         EXPECT_TRUE(waitFor([&] { return capture.ended(); }, 60s));
         EXPECT_TRUE(waitFor([&] { return BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END) == 0xFFFFFFFFu; }));
         std::this_thread::sleep_for(500ms); // the last decoded audio goes out
-        EXPECT_LT(watch.longestStill(), 2000ms) << "audio did not resume soon enough";
-        BASS_StreamFree(stream);
-        session.free();
+        run.longestStill = watch.longestStill();
+    }
+    BASS_StreamFree(stream);
+    session.free();
+    run.bytes = capture.bytes();
+    run.statusLines = capture.statusLines();
+    EXPECT_TRUE(readWav(session.wavPath(), run.wav));
+    return run;
+}
 
-        const std::vector<std::string> lines = capture.statusLines();
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "reconnected"), 1);
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "HTTP/1.0 200 OK"), 1);
+std::string onceKey()
+{
+    static int run = 0;
+    return std::to_string(::getpid()) + "-" + std::to_string(run++);
+}
+
+TEST_F(FaultServerStream, ADroppedStreamIsReopenedAndPlaysOnWithOneStatusLine)
+{
+    engine.free();
+    ShortTimeOut timeout(2000);
+    // The next connection brings another stream (a restarted source): the
+    // same tone, encoded anew at 48 kHz.
+    const std::vector<unsigned char> tone = readFile(server->tonePath());
+    const std::vector<unsigned char> next = readFile(std::filesystem::path(server->tonePath()).parent_path() / "mp3-48k.mpa");
+    ASSERT_FALSE(next.empty());
+    const struct {
+        const char* name;
+        const char* query; // of the first connection
+    } outages[] = {
+        {"server closes", "cut=30000&rate=32000"},
+        {"server stalls", "stall=30000&rate=32000"},
+        {"server trickles", "trickle=30000&rate=32000"},
+    };
+    for (const auto& outage : outages) {
+        SCOPED_TRACE(outage.name);
+        const OutageRun run = playThroughAnOutage(
+            server->url(std::string("/mp3?") + outage.query + "&once=" + onceKey() + "&thencodec=mp3-48k"));
+        EXPECT_LT(run.longestStill, 2000ms) << "audio did not resume soon enough";
+        EXPECT_EQ(std::count(run.statusLines.begin(), run.statusLines.end(), "reconnected"), 1);
+        EXPECT_EQ(std::count(run.statusLines.begin(), run.statusLines.end(), "HTTP/1.0 200 OK"), 1);
         // One run of bytes with one end, so a recorder writes them to one
         // file: what the first connection brought (a trickle some bytes
-        // more), then the whole tone.
-        const std::vector<unsigned char> bytes = capture.bytes();
-        ASSERT_GE(bytes.size(), 30000 + tone.size());
-        const std::size_t first = bytes.size() - tone.size();
+        // more), then the whole new stream.
+        ASSERT_GE(run.bytes.size(), 30000 + next.size());
+        const std::size_t first = run.bytes.size() - next.size();
         EXPECT_LE(first, 30000u + 64);
-        EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t(first), tone.begin()));
-        EXPECT_TRUE(std::equal(bytes.begin() + std::ptrdiff_t(first), bytes.end(), tone.begin()));
-        WavFile wav;
-        ASSERT_TRUE(readWav(session.wavPath(), wav));
-        EXPECT_GE(wav.seconds(), 30000.0 / 16000 + 3.0 - 0.5); // both pieces played
-        expectCleanTone(wav, wav.seconds(), {{1.7, 2.1}});
+        EXPECT_TRUE(std::equal(run.bytes.begin(), run.bytes.begin() + std::ptrdiff_t(first), tone.begin()));
+        EXPECT_TRUE(std::equal(run.bytes.begin() + std::ptrdiff_t(first), run.bytes.end(), next.begin()));
+        EXPECT_GE(run.wav.seconds(), 30000.0 / 16000 + 3.0 - 0.5); // both pieces played
+        expectCleanTone(run.wav, run.wav.seconds(), {{1.7, 2.1}});
+    }
+}
+
+TEST_F(FaultServerStream, AReopenedStreamThatRepeatsWhatCameLastGoesOnWithoutARepeat)
+{
+    // As Icecast's burst does, the new answer begins 8000 bytes before
+    // where the old one ended, or a server begins its file again: what
+    // was heard is handed on once.
+    engine.free();
+    ShortTimeOut timeout(2000);
+    const std::vector<unsigned char> tone = readFile(server->tonePath());
+    for (const char* query : {"cut=30000&rate=32000&then=resume&resume=8000",
+                              "stall=30000&rate=32000&then=resume&resume=8000", "cut=30000&rate=32000&then=full"}) {
+        SCOPED_TRACE(query);
+        const OutageRun run = playThroughAnOutage(server->url(std::string("/mp3?") + query + "&once=" + onceKey()));
+        EXPECT_LT(run.longestStill, 2000ms) << "audio did not resume soon enough";
+        EXPECT_EQ(std::count(run.statusLines.begin(), run.statusLines.end(), "reconnected"), 1);
+        EXPECT_TRUE(run.bytes == tone) << run.bytes.size() << " bytes for " << tone.size();
+        expectCleanTone(run.wav, 3.0);
     }
 }
 

@@ -30,6 +30,23 @@ TEST(EngineSettings, SiteConfigSetsBufferAndOutput)
     }
 }
 
+TEST(EngineSettings, ReconnectTriesComeFromTheSiteConfigOrTheEnvironment)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"", kDefaultReconnectTries}, {"reconnect=0\n", 0},   {"reconnect = 12\r\n", 12},
+        {"reconnect=-3\n", 0},       {"reconnect=1000\n", 100}, {"reconnect=many\n", kDefaultReconnectTries},
+    };
+    for (auto [text, tries] : cases) {
+        EngineSettings settings;
+        applySiteConfigText(settings, text);
+        EXPECT_EQ(settings.reconnectTries, tries) << text;
+    }
+    ::setenv("TUNELARK_RECONNECT", "2", 1);
+    EngineSettings settings = loadEngineSettings("/nonexistent-folder");
+    ::unsetenv("TUNELARK_RECONNECT");
+    EXPECT_EQ(settings.reconnectTries, 2);
+}
+
 TEST(EngineSettings, EnvironmentOverridesTheSiteConfig)
 {
     ::setenv("TUNELARK_NETBUFFER", "4000", 1);

@@ -71,6 +71,38 @@ TEST(RingBuffer, ReadBlocksUntilBytesArriveAndTellsTheWriterAboutSpace)
     EXPECT_EQ(spaceCalls, 1);
 }
 
+TEST(RingBuffer, TheWriterHearsOfSpaceOnceHalfTheBufferIsFree)
+{
+    RingBuffer ring(8);
+    int spaceCalls = 0;
+    ring.setSpaceListener([&] { ++spaceCalls; });
+    const std::uint8_t bytes[8] = {};
+    ASSERT_EQ(ring.write(bytes, 8), 8u);
+    std::uint8_t out[8];
+    std::vector<int> callsAfterEachRead;
+    for (int i = 0; i < 6; ++i) {
+        ring.read(out, 1);
+        callsAfterEachRead.push_back(spaceCalls);
+    }
+    EXPECT_EQ(callsAfterEachRead, (std::vector<int>{0, 0, 0, 1, 2, 3}));
+}
+
+TEST(RingBuffer, AWaitForTheFillEndsWhenFilledClosedOrAborted)
+{
+    const std::uint8_t bytes[8] = {};
+    RingBuffer filled(8);
+    std::thread waiter([&] { EXPECT_TRUE(filled.waitUntilFilled(50)); });
+    for (int i = 0; i < 4; ++i)
+        filled.write(bytes, 1); // the wait ends with the fourth byte
+    waiter.join();
+    RingBuffer closed(8);
+    closed.close();
+    EXPECT_TRUE(closed.waitUntilFilled(75));
+    RingBuffer aborted(8);
+    aborted.abort();
+    EXPECT_FALSE(aborted.waitUntilFilled(75));
+}
+
 TEST(RingBuffer, CloseLetsTheReaderDrainThenEnd)
 {
     RingBuffer ring(4);
