@@ -17,6 +17,7 @@
 #include "platform/UserFolders.h"
 #include "settings/LanguageChooser.h"
 #include "settings/LanguageFile.h"
+#include "settings/ShippedLanguages.h"
 #include "traymenu/Form1.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ void StartRoutine::run()
     readEarlySettingsFile();
 
     const QString loadingText = applyLanguageAtStart();
+    copyShippedLanguages();
 
     if (isQuietStart(arguments_)) {
         createSplash(loadingText);
@@ -65,8 +67,7 @@ void StartRoutine::run()
     }
     if (g.firstStart == 1) {
         traceEvent("language-chooser-shown");
-        Form4 chooser;
-        chooser.showModal();
+        chooseLanguage();
         if (ending_)
             return;
     }
@@ -77,6 +78,21 @@ void StartRoutine::run()
         return;
     }
     loadMainForm();
+}
+
+void StartRoutine::chooseLanguage()
+{
+    // Scripted runs answer the chooser through the environment ("build" for
+    // the built-in English) instead of waiting for a click.
+    const QString answer = qEnvironmentVariable("TUNELARK_FIRST_START_ANSWER");
+    if (!answer.isEmpty()) {
+        globals().language = answer == u"build" ? QStringLiteral("0") : answer;
+        return;
+    }
+    Form4 chooser;
+    chooser_ = &chooser;
+    chooser.showModal();
+    chooser_ = nullptr;
 }
 
 void StartRoutine::resolveFolders()
@@ -167,6 +183,8 @@ void StartRoutine::unload(ShutdownCause cause)
     if (form_)
         form_->beginUnload();
     closeAllMessageBoxes();
+    if (Form4* chooser = chooser_.data())
+        chooser->reject(); // its modal loop ends; the start then goes no further
     closeSplash();
     if (shutdown_)
         shutdown_->run(cause);

@@ -13,6 +13,7 @@
 
 class AuxiliaryWindows;
 class Form1;
+class Form4;
 class Splash;
 struct DesktopServices;
 class SignalWatcher;
@@ -49,6 +50,7 @@ public:
     static bool isQuietStart(const QStringList& arguments);
 
 private:
+    void chooseLanguage();
     void resolveFolders();
     void readEarlySettingsFile();
     void createSplash(const QString& loadingText);
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<AuxiliaryWindows> windows_; // hand-off and about
     std::unique_ptr<ShutdownSequence> shutdown_;
     QPointer<Splash> splash_;
+    QPointer<Form4> chooser_;
     SignalWatcher* signals_ = nullptr;
     bool loadStarted_ = false;
     bool ending_ = false;

@@ -66,6 +66,8 @@ void Form1::load()
         connect(editfavs_, &EditFavs::accepted, this,
                 [this](const std::vector<Station>& rows) { replaceFavorites(*menus.subfavs, rows); });
     }
+    settingsDialog();
+    runLanguageStep();
     emit languageStepReached();
     if (unloading_)
         return;
@@ -161,6 +163,7 @@ bool Form1::writeSpecials()
 void Form1::unloadWindows()
 {
     unloadOrganizer();
+    unloadSettings();
     unloadReloadWindow();
 }
 
@@ -168,6 +171,11 @@ void Form1::unloadOrganizer()
 {
     if (editfavs_)
         editfavs_->hide();
+}
+
+void Form1::unloadSettings()
+{
+    form2_.reset();
 }
 
 void Form1::unloadReloadWindow()
@@ -199,6 +207,11 @@ void Form1::setFormCaption(const QString& caption)
 void Form1::report(const QString& message)
 {
     services_.messages.show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
+}
+
+void Form1::setGenreVisible(int genre, bool visible)
+{
+    menus.mgenre->setVisible(genre, visible);
 }
 
 bool Form1::isGenreVisible(int genre) const

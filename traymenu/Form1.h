@@ -13,9 +13,11 @@
 
 #include "core/SettingsFile.h"
 #include "core/Texts.h"
+#include "core/TranslatableWindow.h"
 #include "directory/DirectoryClient.h"
 #include "directory/DirectorySearch.h"
 #include "directory/GenreReload.h"
+#include "settings/Form2.h"
 #include "traymenu/Form1Services.h"
 #include "traymenu/MenuTree.h"
 
@@ -33,7 +35,8 @@ struct ActualSelection {
 class Form1 : public QWidget,
               public DirectoryClient::Host,
               public GenreReload::Host,
-              public DirectorySearch::Host {
+              public DirectorySearch::Host,
+              public Form2::Host {
     Q_OBJECT
 public:
     explicit Form1(Form1Services services, QWidget* parent = nullptr);
@@ -61,8 +64,9 @@ public:
     void freeAudio();
     bool writeFavorites();
     bool writeSpecials();
-    void unloadWindows(); // the two below, in this order
+    void unloadWindows(); // the three below, in this order
     void unloadOrganizer();
+    void unloadSettings();
     void unloadReloadWindow();
     void removeTrayIcon();
 
@@ -86,7 +90,7 @@ public:
     void ladefavs(MenuModel& menu, const QString& path);
     // Rebuilds the specials submenu; the hand-off shows full titles (shortenCaptions false).
     void ladespecial(const QString& path, bool shortenCaptions = true);
-    void specialreloaded();
+    void specialreloaded() override;
     // Head "Own" and its separator shown (and the head enabled) or hidden.
     void showSpecialsHead(bool shown);
     void favoritesClicked(int index);
@@ -96,7 +100,16 @@ public:
     const QString& todayStamp() const { return todayStamp_; }
 
     // Texts of the menus and messages; the translation replaces them.
-    const Texts& texts() const { return texts_; }
+    const Texts& texts() const override { return texts_; }
+    // Keeps texts and sets every element of the menus, the main form's own
+    // windows and the registered windows from them.
+    void applyTexts(const Texts& texts) override;
+    // Windows of other floors (player window, about dialog) register here
+    // to take part in the translation.
+    TranslatableWindows& translatableWindows() { return translatableWindows_; }
+    // The settings dialog, created hidden when there is none.
+    Form2& settingsDialog();
+    Form2* settingsDialogIfLoaded() const { return form2_.get(); }
     const Form1Services& services() const { return services_; }
 
     DirectoryClient& directory() { return *directory_; }
@@ -119,6 +132,9 @@ public:
     // GenreReload::Host and DirectorySearch::Host
     bool isGenreVisible(int genre) const override;
     QString genreCaption(int genre) const override;
+    // Form2::Host
+    void setGenreVisible(int genre, bool visible) override;
+    void setMaxentry(const QString& text) override { text2_ = text; }
     MenuModel& stationMenu(int genre) override;
 
 signals:
@@ -139,6 +155,7 @@ private:
     void bandwidthClicked(int index);
     void loadNormalLookAtStart();
     void loadListFiles();
+    void runLanguageStep();
     QIcon look(const QString& fileName, int resourceId) const;
     void applyTray(int action);
     QMenu* menuForButton(int choice) const;
@@ -152,6 +169,8 @@ private:
     std::unique_ptr<DirectorySearch> directorySearch_;
     std::unique_ptr<SpecialsList> specials_;
     std::unique_ptr<ReloadForm> reloadform_;
+    std::unique_ptr<Form2> form2_;
+    TranslatableWindows translatableWindows_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
     QString text2_ = QStringLiteral("20"); // maxentry

@@ -186,6 +186,7 @@ void Form1::connectMenus()
     connect(m.mgenreall, &QAction::triggered, this, [this] { genreReload_->startReloadAll(); });
     connect(m.mnuabout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(m.mnuquit, &QAction::triggered, this, &Form1::unloadRequested);
+    connect(m.mnusetup, &QAction::triggered, this, [this] { settingsDialog().open(); });
 }
 
 void Form1::bandwidthClicked(int index)

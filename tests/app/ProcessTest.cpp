@@ -72,6 +72,7 @@ public:
         env.insert(QStringLiteral("TUNELARK_TRACE"), trace());
         if (!busAddress.isEmpty())
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        env.insert(QStringLiteral("TUNELARK_FIRST_START_ANSWER"), QStringLiteral("build"));
         return env;
     }
 

@@ -1,0 +1,727 @@
+#include "settings/Form2.h"
+
+#include "core/Constants.h"
+#include "core/FileOps.h"
+#include "core/GenreTable.h"
+#include "core/Globals.h"
+#include "core/ListLine.h"
+#include "core/Texts.h"
+#include "core/TextFile.h"
+#include "settings/Autostart.h"
+#include "settings/LanguageFile.h"
+#include "settings/LanguageList.h"
+#include "settings/OwnEntryDialog.h"
+#include "settings/PlayerCommand.h"
+#include "settings/Translation.h"
+#include "skin/SkinModule.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+// Pixel layout of the window (6405 by 5460 twips); page frames at 2760 by
+// 120 twips from the top left.
+constexpr int kWidth = 427;
+constexpr int kHeight = 364;
+constexpr QRect kPageFrame{184, 8, 235, 310};
+constexpr int kComboPopupWidth = 133; // 2000 twips
+
+const QString kRestartNotice = QStringLiteral("Please Restart the Program!");
+const QString kNotYet = QStringLiteral("not yet");
+const QString kStartAtLogin = QStringLiteral("Start at login");
+const QString kSpecialsFile = QStringLiteral("special.dat");
+
+// Page list entries whose own built-in text differs from their frame's.
+struct PageEntry {
+    int textId;
+    const char* builtIn;
+};
+constexpr PageEntry kPageEntries[5] = {
+    {2020, "Program Settings"}, {2021, "Player Settings"}, {2017, "Genre Selection"},
+    {2026, "Own Entrys"},       {2040, "Systray Settings"}};
+
+// The text of id, or the element's own built-in text while the table's
+// built-in stands.
+QString textOr(const Texts& texts, int id, const QString& ownBuiltIn)
+{
+    const QString text = texts[id];
+    return text == Texts::builtIn(id) ? ownBuiltIn : text;
+}
+
+// A button's or box's caption: "&" shown, not taken as a mnemonic.
+QString shown(const QString& text)
+{
+    QString doubled = text;
+    return doubled.replace(u'&', QStringLiteral("&&"));
+}
+
+class QtStepTimer : public StepTimer {
+public:
+    QtStepTimer() { timer_.setSingleShot(true); }
+    void start(int ms, std::function<void()> tick) override
+    {
+        timer_.disconnect();
+        QObject::connect(&timer_, &QTimer::timeout, std::move(tick));
+        timer_.start(ms);
+    }
+    void stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+QToolButton* arrow(QWidget* parent, Qt::ArrowType type, const char* name)
+{
+    auto* image = new QToolButton(parent);
+    image->setArrowType(type);
+    image->setObjectName(QLatin1String(name));
+    image->setFixedSize(18, 12);
+    image->setFocusPolicy(Qt::NoFocus);
+    return image;
+}
+
+// A numeric field with its up and down arrows beside it.
+QHBoxLayout* numberRow(QLineEdit* field, QToolButton* up, QToolButton* down)
+{
+    auto* arrows = new QVBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addWidget(up);
+    arrows->addWidget(down);
+    auto* row = new QHBoxLayout;
+    field->setFixedWidth(60);
+    row->addWidget(field);
+    row->addLayout(arrows);
+    row->addStretch();
+    return row;
+}
+
+bool fitsShort(const QString& text, int* value)
+{
+    return readInteger(text, value) && *value >= std::numeric_limits<short>::min() &&
+           *value <= std::numeric_limits<short>::max();
+}
+
+} // namespace
+
+Form2::Form2(Host& host, StepTimer* stepTimer, QWidget* parent)
+    : QWidget(parent, Qt::Window), host_(host),
+      ownTimer_(stepTimer ? nullptr : std::make_unique<QtStepTimer>()),
+      timer_(stepTimer ? *stepTimer : *ownTimer_)
+{
+    setObjectName(QStringLiteral("Form2"));
+    autostartExecutable = QCoreApplication::applicationFilePath();
+    askYesNo = [this](const QString& text) {
+        return QMessageBox::question(this, QString::fromLatin1(kMessageTitle), text,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    pickFile = [this](const FileRequest& request) {
+        return QFileDialog::getOpenFileName(this, QString(), request.startAt, request.filter);
+    };
+    runEntryDialog = [](QDialog& dialog) { dialog.exec(); };
+
+    buildPages();
+    setTexts(Texts{});
+    connectControls();
+    loadFromGlobals();
+    fillGenreList();
+}
+
+Form2::~Form2() = default;
+
+void Form2::buildPages()
+{
+    setFixedSize(kWidth, kHeight);
+    List2 = new QListWidget(this);
+    List2->setObjectName(QStringLiteral("List2"));
+    List2->setGeometry(8, 8, 168, kPageFrame.height());
+    for (int i = 0; i < 5; ++i)
+        List2->addItem(QString());
+    Command3 = new QPushButton(this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setGeometry(kWidth - 8 - 2 * 90 - 8, kHeight - 36, 90, 28);
+    Command3->setDefault(true);
+    Command4 = new QPushButton(this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command4->setGeometry(kWidth - 8 - 90, kHeight - 36, 90, 28);
+
+    buildProgramPage();
+    buildPlayerPage();
+    buildGenrePage();
+    buildOwnEntriesPage();
+    buildSystrayPage();
+    pages_[0] = Frame3;
+    pages_[1] = Frame4;
+    pages_[2] = Frame2;
+    pages_[3] = Frame5;
+    pages_[4] = Frame6;
+    for (QGroupBox* page : pages_)
+        page->setGeometry(kPageFrame);
+}
+
+void Form2::buildProgramPage()
+{
+    Frame3 = new QGroupBox(this);
+    Check1 = new QCheckBox(Frame3);
+    Check2 = new QCheckBox(Frame3);
+    Check4 = new QCheckBox(Frame3);
+    Check3 = new QCheckBox(Frame3);
+    Frame1 = new QGroupBox(Frame3);
+    ic1 = new QComboBox(Frame1);
+    ic1->setObjectName(QStringLiteral("ic1"));
+    Label2 = new QLabel(Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    auto* language = new QVBoxLayout(Frame1);
+    language->addWidget(ic1);
+    language->addWidget(Label2);
+    Label7 = new QLabel(Frame3);
+    Text1 = new QLineEdit(Frame3);
+    Image1 = arrow(Frame3, Qt::UpArrow, "Image1");
+    Image2 = arrow(Frame3, Qt::DownArrow, "Image2");
+    Label3 = new QLabel(Frame3);
+    Text2 = new QLineEdit(Frame3);
+    Image4 = arrow(Frame3, Qt::UpArrow, "Image4");
+    Image3 = arrow(Frame3, Qt::DownArrow, "Image3");
+
+    auto* page = new QVBoxLayout(Frame3);
+    page->setSpacing(3);
+    for (QWidget* box : {static_cast<QWidget*>(Check1), static_cast<QWidget*>(Check2),
+                         static_cast<QWidget*>(Check4), static_cast<QWidget*>(Check3),
+                         static_cast<QWidget*>(Frame1)})
+        page->addWidget(box);
+    page->addWidget(Label7);
+    page->addLayout(numberRow(Text1, Image1, Image2));
+    page->addWidget(Label3);
+    page->addLayout(numberRow(Text2, Image4, Image3));
+    page->addStretch();
+}
+
+void Form2::buildPlayerPage()
+{
+    Frame4 = new QGroupBox(this);
+    for (QRadioButton*& option : Option1)
+        option = new QRadioButton(Frame4);
+    Text3 = new QLineEdit(Frame4);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Command5 = new QPushButton(QStringLiteral("-"), Frame4);
+    Command5->setFixedWidth(28);
+    Label12 = new QLabel(Frame4);
+    LabelPlayerNote = new QLabel(Frame4);
+    LabelPlayerNote->setWordWrap(true);
+    LabelPlayerNote->setStyleSheet(QStringLiteral("color: #b00000;"));
+    Check5 = new QCheckBox(QStringLiteral("Show Player on Startup"), Frame4);
+
+    auto* page = new QVBoxLayout(Frame4);
+    page->addWidget(Option1[0]);
+    page->addWidget(Option1[1]);
+    auto* command = new QHBoxLayout;
+    command->addWidget(Text3);
+    command->addWidget(Command5);
+    page->addLayout(command);
+    page->addWidget(Label12);
+    page->addWidget(LabelPlayerNote);
+    page->addWidget(Option1[2]);
+    page->addSpacing(12);
+    page->addWidget(Check5);
+    page->addStretch();
+}
+
+void Form2::buildGenrePage()
+{
+    Frame2 = new QGroupBox(this);
+    List1 = new QListWidget(Frame2);
+    List1->setObjectName(QStringLiteral("List1"));
+    Command1 = new QPushButton(Frame2);
+    Command2 = new QPushButton(Frame2);
+    auto* page = new QVBoxLayout(Frame2);
+    page->addWidget(List1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    page->addLayout(buttons);
+}
+
+void Form2::buildOwnEntriesPage()
+{
+    Frame5 = new QGroupBox(this);
+    ListView1 = new QTreeWidget(Frame5);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setColumnCount(2);
+    ListView1->setHeaderLabels({QStringLiteral("Title"), QStringLiteral("URL")});
+    ListView1->setRootIsDecorated(false);
+    ListView1->setColumnHidden(1, true);
+    ListView1->header()->setStretchLastSection(true);
+    Command6 = new QPushButton(Frame5);
+    Command7 = new QPushButton(Frame5);
+    Command8 = new QPushButton(Frame5);
+    auto* page = new QVBoxLayout(Frame5);
+    page->addWidget(ListView1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command6);
+    buttons->addWidget(Command7);
+    buttons->addWidget(Command8);
+    page->addLayout(buttons);
+}
+
+void Form2::buildSystrayPage()
+{
+    Frame6 = new QGroupBox(this);
+    Label4 = new QLabel(Frame6);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Combo1 = new QComboBox(Frame6);
+    Label5 = new QLabel(Frame6);
+    Combo2 = new QComboBox(Frame6);
+    for (QComboBox* box : {Combo1, Combo2}) {
+        for (int i = 0; i < 3; ++i)
+            box->addItem(QString());
+        box->view()->setMinimumWidth(kComboPopupWidth);
+    }
+    Label6 = new QLabel(QStringLiteral("Normal Icon"), Frame6);
+    Text4 = new QLineEdit(Frame6);
+    Command9 = new QPushButton(QStringLiteral("-"), Frame6);
+    Label9 = new QLabel(QStringLiteral("Working Icon"), Frame6);
+    Text5 = new QLineEdit(Frame6);
+    Command10 = new QPushButton(QStringLiteral("-"), Frame6);
+    for (QWidget* notYet : {static_cast<QWidget*>(Label6), static_cast<QWidget*>(Text4),
+                            static_cast<QWidget*>(Label9), static_cast<QWidget*>(Text5)})
+        notYet->setToolTip(kNotYet);
+    for (QPushButton* browse : {Command9, Command10})
+        browse->setFixedWidth(28);
+
+    auto* page = new QVBoxLayout(Frame6);
+    page->addWidget(Label4);
+    page->addWidget(Combo1);
+    page->addWidget(Label5);
+    page->addWidget(Combo2);
+    page->addSpacing(12);
+    for (auto [label, field, button] : {std::tuple{Label6, Text4, Command9}, std::tuple{Label9, Text5, Command10}}) {
+        page->addWidget(label);
+        auto* row = new QHBoxLayout;
+        row->addWidget(field);
+        row->addWidget(button);
+        page->addLayout(row);
+    }
+    page->addStretch();
+    Label4->installEventFilter(this);
+    Label4->setMouseTracking(true);
+}
+
+void Form2::connectControls()
+{
+    connect(List2, &QListWidget::currentRowChanged, this, &Form2::selectPage);
+    connect(Command3, &QPushButton::clicked, this, &Form2::applySettings);
+    connect(Command4, &QPushButton::clicked, this, &Form2::cancel);
+    connect(ic1, &QComboBox::currentIndexChanged, this, &Form2::languageSelected);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &Form2::leftSelected);
+    connect(Combo2, &QComboBox::currentIndexChanged, this, &Form2::rightSelected);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < List1->count(); ++i)
+            List1->item(i)->setCheckState(Qt::Checked);
+        List1->setCurrentRow(0);
+    });
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        for (int i = 0; i < List1->count(); ++i)
+            List1->item(i)->setCheckState(Qt::Unchecked);
+    });
+    connect(Command6, &QPushButton::clicked, this, &Form2::newEntry);
+    connect(Command7, &QPushButton::clicked, this, &Form2::removeEntry);
+    connect(Command8, &QPushButton::clicked, this, &Form2::editEntry);
+    connect(ListView1, &QTreeWidget::itemClicked, this, &Form2::updateEntryButtons);
+    connect(ListView1, &QTreeWidget::itemSelectionChanged, this, &Form2::updateEntryButtons);
+    connect(Command5, &QPushButton::clicked, this, [this] { browse(Text3, true); });
+    connect(Command9, &QPushButton::clicked, this, [this] { browse(Text4, false); });
+    connect(Command10, &QPushButton::clicked, this, [this] { browse(Text5, false); });
+    connect(Text3, &QLineEdit::textChanged, this, &Form2::updatePlayerNote);
+    for (QRadioButton* option : Option1)
+        connect(option, &QRadioButton::toggled, this, &Form2::updatePlayerNote);
+    for (QLineEdit* field : {Text1, Text2})
+        field->installEventFilter(this);
+
+    const auto text1 = [this] { return Text1->text(); };
+    const auto text2 = [this] { return Text2->text(); };
+    const auto setText1 = [this](const QString& text) { Text1->setText(text); };
+    const auto setText2 = [this](const QString& text) { Text2->setText(text); };
+    maxentryUp_ = std::make_unique<ArrowRepeat>(timer_, kMaxentryUp, text1, setText1);
+    maxentryDown_ = std::make_unique<ArrowRepeat>(timer_, kMaxentryDown, text1, setText1);
+    maxcharUp_ = std::make_unique<ArrowRepeat>(timer_, kMaxcharUp, text2, setText2);
+    maxcharDown_ = std::make_unique<ArrowRepeat>(timer_, kMaxcharDown, text2, setText2);
+    connectArrow(Image1, *maxentryUp_);
+    connectArrow(Image2, *maxentryDown_);
+    connectArrow(Image4, *maxcharUp_);
+    connectArrow(Image3, *maxcharDown_);
+}
+
+void Form2::connectArrow(QToolButton* image, ArrowRepeat& repeat)
+{
+    connect(image, &QToolButton::pressed, this, [&repeat] { repeat.press(); });
+    connect(image, &QToolButton::released, this, [&repeat] { repeat.release(); });
+}
+
+void Form2::loadFromGlobals()
+{
+    const Globals& g = globals();
+    Check1->setChecked(g.showsplash == 1);
+    Check2->setChecked(g.showreloadallwindow.toDouble() != 0);
+    Check4->setChecked(g.reloadonstartup == 1);
+    Check3->setChecked(autostartEntryExists());
+    Option1[std::clamp(g.player, 0, 2)]->setChecked(true);
+    Text3->setText(g.playerpath);
+    fillLanguageBox(ic1, listLanguages(userLanguageFolder()));
+    const int configured = languageBoxIndex(ic1, g.language);
+    if (configured >= 0) {
+        const QSignalBlocker quiet(ic1);
+        ic1->setCurrentIndex(configured);
+    }
+    List2->setCurrentRow(0);
+    selectPage(0);
+    ownEntriesChanged = 0;
+    Combo1->setCurrentIndex(std::clamp(g.leftmouse, 0, 2));
+    leftSelected(Combo1->currentIndex());
+    Combo2->setCurrentIndex(std::clamp(g.rightmouse, 0, 2));
+    rightSelected(Combo2->currentIndex());
+    Check5->setChecked(g.playerstart == 1);
+    loadOwnEntries();
+}
+
+void Form2::applyTexts(const Texts& texts)
+{
+    setTexts(texts);
+    // The entry dialogs take the texts too: created hidden when there is
+    // none, they show them at their next opening.
+    if (!form5_)
+        form5_ = std::make_unique<Form5>(*ListView1, this);
+    if (!form6_)
+        form6_ = std::make_unique<Form6>(*ListView1, this);
+    form5_->applyTexts(texts);
+    form6_->applyTexts(texts);
+    fillGenreList();
+    showLanguageAuthor(globals().language);
+}
+
+void Form2::setTexts(const Texts& texts)
+{
+    setWindowTitle(texts[2001]);
+    Command3->setText(shown(texts[2002]));
+    Command4->setText(shown(texts[2003]));
+    Command1->setText(shown(texts[2004]));
+    Command2->setText(shown(texts[2005]));
+    Check1->setText(shown(texts[2006]));
+    Check2->setText(shown(texts[2007]));
+    Check3->setText(shown(textOr(texts, 2008, kStartAtLogin)));
+    Frame1->setTitle(shown(texts[2014]));
+    Label7->setText(texts[2016]);
+    Frame2->setTitle(shown(texts[2017]));
+    Label3->setText(texts[2018]);
+    Check4->setText(shown(texts[2019]));
+    Frame3->setTitle(shown(texts[2020]));
+    Frame4->setTitle(shown(texts[2021]));
+    Option1[0]->setText(shown(texts[2022]));
+    Option1[1]->setText(shown(texts[2023]));
+    Label12->setText(texts[2024]);
+    Option1[2]->setText(shown(texts[2025]));
+    Frame5->setTitle(shown(texts[2026]));
+    Command6->setText(shown(texts[2027]));
+    Command7->setText(shown(texts[2028]));
+    Command8->setText(shown(texts[2029]));
+    Frame6->setTitle(shown(texts[2040]));
+    for (QComboBox* box : {Combo1, Combo2}) {
+        for (int i = 0; i < 3; ++i)
+            box->setItemText(i, texts[2041 + i]);
+    }
+    Label4->setText(texts[2044]);
+    Label5->setText(texts[2045]);
+    for (int i = 0; i < 5; ++i)
+        List2->item(i)->setText(textOr(texts, kPageEntries[i].textId, QLatin1String(kPageEntries[i].builtIn)));
+}
+
+void Form2::fillGenreList()
+{
+    List1->clear();
+    for (int i = 0; i < kGenreCount; ++i) {
+        auto* entry = new QListWidgetItem(host_.genreCaption(i), List1);
+        entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+        entry->setCheckState(host_.isGenreVisible(i) ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void Form2::showLanguageAuthor(const QString& name)
+{
+    if (const std::optional<QString> line = languageAuthorLine(name))
+        Label2->setText(*line);
+}
+
+void Form2::selectPage(int page)
+{
+    if (page < 0 || page > 4)
+        return;
+    for (QGroupBox* frame : pages_)
+        frame->hide();
+    pages_[page]->setGeometry(kPageFrame);
+    pages_[page]->show();
+    if (page == 3)
+        updateEntryButtons();
+}
+
+void Form2::open()
+{
+    for (int i = 0; i < kGenreCount && i < List1->count(); ++i)
+        List1->item(i)->setCheckState(host_.isGenreVisible(i) ? Qt::Checked : Qt::Unchecked);
+    const int configured = languageBoxIndex(ic1, globals().language);
+    if (configured >= 0) {
+        const QSignalBlocker quiet(ic1);
+        ic1->setCurrentIndex(configured);
+    }
+    List1->setCurrentRow(0);
+    Text1->setText(host_.maxentry());
+    Text2->setText(QString::number(globals().maxchar));
+    Check3->setChecked(autostartEntryExists());
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form2::applySettings()
+{
+    Globals& g = globals();
+    g.showsplash = Check1->isChecked() ? 1 : 0;
+    g.showreloadallwindow = Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    g.reloadonstartup = Check4->isChecked() ? 1 : 0;
+
+    for (int i = 0; i < List1->count() && i < kGenreCount; ++i)
+        host_.setGenreVisible(i, List1->item(i)->checkState() == Qt::Checked);
+
+    const QString key = languageBoxKey(ic1, ic1->currentIndex());
+    if (!key.isEmpty() && key != kBuiltInLanguageKey) {
+        g.language = key;
+        applyLanguage(g.language, host_.texts(), host_);
+    } else {
+        g.language = QStringLiteral("0");
+    }
+
+    host_.setMaxentry(Text1->text());
+    int maxchar = 0;
+    if (fitsShort(Text2->text(), &maxchar))
+        g.maxchar = maxchar;
+
+    if (Option1[0]->isChecked()) {
+        g.player = 0;
+    } else if (Option1[1]->isChecked()) {
+        g.player = 1;
+        g.playerpath = Text3->text();
+        if (playerProgram(Text3->text()).isEmpty())
+            g.player = 0;
+    } else if (Option1[2]->isChecked()) {
+        g.player = 2;
+    }
+    updatePlayerNote();
+
+    if (ownEntriesChanged == 1)
+        writeOwnEntries();
+
+    g.leftmouse = leftChoice;
+    g.rightmouse = rightChoice;
+    g.playerstart = Check5->isChecked() ? 1 : 0;
+    setAutostart(Check3->isChecked(), autostartExecutable);
+    hide();
+}
+
+void Form2::writeOwnEntries()
+{
+    const QString path = globals().dataFolder() + u'/' + kSpecialsFile;
+    if (ListView1->topLevelItemCount() > 0) {
+        QStringList lines;
+        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = ListView1->topLevelItem(i);
+            lines.append(joinListLine(row->text(0), row->text(1)));
+        }
+        // Written whole or not at all: a failed write keeps the old file,
+        // and the list stays marked as changed for the next OK.
+        if (writeTextLines(path, lines))
+            ownEntriesChanged = 0;
+    } else if (!QFileInfo::exists(path) || QFile::remove(path)) {
+        ownEntriesChanged = 0;
+    }
+    host_.specialreloaded();
+}
+
+void Form2::cancel()
+{
+    loadOwnEntries();
+    hide();
+}
+
+void Form2::loadOwnEntries()
+{
+    ListView1->clear();
+    QString path = globals().dataFolder() + u'/' + kSpecialsFile;
+    if (!FileExists(path))
+        path = globals().installationDataFolder() + u'/' + kSpecialsFile;
+    if (FileExists(path)) {
+        for (const QString& line : readListFile(path).value_or(QStringList{})) {
+            const QStringList parts = splitListLine(line);
+            if (parts.size() < 2)
+                continue;
+            auto* row = new QTreeWidgetItem(ListView1, {parts.at(0), parts.at(1)});
+            row->setToolTip(1, kStreamUrlTip);
+        }
+    }
+    updateEntryButtons();
+}
+
+void Form2::updateEntryButtons()
+{
+    const QTreeWidgetItem* focused = ListView1->currentItem();
+    const bool enabled = ListView1->topLevelItemCount() > 0 && focused && focused->isSelected();
+    Command7->setEnabled(enabled);
+    Command8->setEnabled(enabled);
+}
+
+void Form2::newEntry()
+{
+    const int before = ListView1->topLevelItemCount();
+    if (!form5_)
+        form5_ = std::make_unique<Form5>(*ListView1, this);
+    runEntryDialog(*form5_);
+    form5_.reset();
+    if (ListView1->topLevelItemCount() != before)
+        ownEntriesChanged = 1;
+    updateEntryButtons();
+}
+
+void Form2::removeEntry()
+{
+    QTreeWidgetItem* focused = ListView1->currentItem();
+    if (ListView1->topLevelItemCount() > 0 && focused && focused->isSelected() &&
+        askYesNo(host_.texts()[TextId::DeleteEntry])) {
+        delete focused;
+        ownEntriesChanged = 1;
+    }
+    updateEntryButtons();
+}
+
+void Form2::editEntry()
+{
+    QTreeWidgetItem* focused = ListView1->currentItem();
+    if (ListView1->topLevelItemCount() > 0 && focused) {
+        if (!form6_)
+            form6_ = std::make_unique<Form6>(*ListView1, this);
+        form6_->fill(focused->text(0), focused->text(1));
+        runEntryDialog(*form6_);
+        form6_.reset();
+        ownEntriesChanged = 1;
+    }
+    updateEntryButtons();
+}
+
+void Form2::languageSelected(int index)
+{
+    const QString key = languageBoxKey(ic1, index);
+    if (key != kBuiltInLanguageKey && !userLanguageFile(key).isEmpty())
+        showLanguageAuthor(key);
+    else
+        Label2->setText(kRestartNotice);
+}
+
+void Form2::leftSelected(int index)
+{
+    leftChoice = std::max(index, 0);
+    if (leftChoice != 0)
+        Combo2->setCurrentIndex(0);
+}
+
+void Form2::rightSelected(int index)
+{
+    rightChoice = std::max(index, 0);
+    if (rightChoice != 0)
+        Combo1->setCurrentIndex(0);
+}
+
+void Form2::checkNumericField(QLineEdit* field)
+{
+    if (field == Text1) {
+        if (!readNumber(Text1->text()))
+            Text1->setText(host_.maxentry());
+    } else if (field == Text2) {
+        int value = 0;
+        if (!fitsShort(Text2->text(), &value))
+            Text2->setText(QString::number(globals().maxchar));
+    }
+}
+
+void Form2::browse(QLineEdit* field, bool forPlayer)
+{
+    FileRequest request;
+    if (forPlayer) {
+        const QString program = playerProgram(field->text());
+        request.startAt = program.isEmpty() ? QStringLiteral("/usr/bin") : program;
+        request.filter = QStringLiteral("All files (*)");
+    } else {
+        request.startAt = FileExists(field->text()) ? field->text() : globals().installationFolder;
+        request.filter = QStringLiteral("Icon files (*.png *.svg *.ico);;All files (*)");
+    }
+    const QString picked = pickFile(request);
+    if (!picked.isEmpty())
+        field->setText(QFileInfo(picked).absoluteFilePath());
+}
+
+QString Form2::playerNote() const
+{
+    return LabelPlayerNote->text();
+}
+
+void Form2::updatePlayerNote()
+{
+    QString note;
+    if (Option1[1]->isChecked() && playerProgram(Text3->text()).isEmpty()) {
+        const QStringList words = splitWords(Text3->text(), QStringLiteral(" "));
+        note = words.isEmpty() ? QStringLiteral("No player command: the default player is used.")
+                               : QStringLiteral("\"%1\" names no program: the default player is used.")
+                                     .arg(words.first());
+    }
+    LabelPlayerNote->setText(note);
+    LabelPlayerNote->setVisible(!note.isEmpty());
+}
+
+void Form2::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragWindow(this);
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == Text1 || watched == Text2))
+        checkNumericField(static_cast<QLineEdit*>(watched));
+    else if (watched == Label4 && event->type() == QEvent::MouseMove &&
+             (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+        dragWindow(this);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closedBySystem();
+}
