@@ -549,20 +549,16 @@ void Form2::applySettings()
 
 void Form2::writeOwnEntries()
 {
-    const QString path = globals().dataFolder() + u'/' + kSpecialsFile;
-    if (ListView1->topLevelItemCount() > 0) {
-        QStringList lines;
-        for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = ListView1->topLevelItem(i);
-            lines.append(joinListLine(row->text(0), row->text(1)));
-        }
-        // Written whole or not at all: a failed write keeps the old file,
-        // and the list stays marked as changed for the next OK.
-        if (writeTextLines(path, lines))
-            ownEntriesChanged = 0;
-    } else if (!QFileInfo::exists(path) || QFile::remove(path)) {
-        ownEntriesChanged = 0;
+    std::vector<Station> rows;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = ListView1->topLevelItem(i);
+        rows.push_back({row->text(0), row->text(0), row->text(1)});
     }
+    // Written whole through a temporary file, or deleted when the list was
+    // emptied; a failure keeps the old file and the list stays marked as
+    // changed for the next OK.
+    if (writeListFile(globals().dataFolder() + u'/' + kSpecialsFile, rows))
+        ownEntriesChanged = 0;
     host_.specialreloaded();
 }
 
@@ -579,7 +575,7 @@ void Form2::loadOwnEntries()
     if (!FileExists(path))
         path = globals().installationDataFolder() + u'/' + kSpecialsFile;
     if (FileExists(path)) {
-        for (const QString& line : readListFile(path).value_or(QStringList{})) {
+        for (const QString& line : readListFile(path).lines) {
             const QStringList parts = splitListLine(line);
             if (parts.size() < 2)
                 continue;

@@ -1,5 +1,6 @@
 #include "settings/OwnEntryDialog.h"
 
+#include "core/ListLine.h"
 #include "core/Texts.h"
 
 #include <QEvent>
@@ -61,7 +62,9 @@ void OwnEntryDialog::applyTexts(const Texts& texts)
 
 void OwnEntryDialog::updateOkButton()
 {
-    Command1->setEnabled(!Text1->text().isEmpty() && !Text2->text().isEmpty());
+    // The list files take http and https addresses only: another one would
+    // be left out of special.dat, so it cannot be confirmed.
+    Command1->setEnabled(!Text1->text().isEmpty() && isListAddress(Text2->text()));
 }
 
 bool OwnEntryDialog::eventFilter(QObject* watched, QEvent* event)

@@ -28,7 +28,8 @@ public:
     QPushButton* Command1 = nullptr; // OK
     QPushButton* Command2 = nullptr; // Cancel
 
-    // OK enabled exactly when both fields hold a character; evaluated when
+    // OK enabled exactly when the title holds a character and the address is
+    // one a list file takes (http or https); evaluated when
     // the title field loses the focus and when the address changes or
     // loses the focus.
     void updateOkButton();
