@@ -12,6 +12,7 @@
 
 #include "core/Globals.h"
 #include "settings/LanguageFile.h"
+#include "tests/playback/QtPrinting.h"
 
 #include <ostream>
 
