@@ -193,7 +193,10 @@ void Form2::buildProgramPage()
     ic1->setObjectName(QStringLiteral("ic1"));
     Label2 = new QLabel(Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setWordWrap(true);
+    Label2->setMinimumHeight(2 * Label2->fontMetrics().lineSpacing() + 2); // room for a long author line
     auto* language = new QVBoxLayout(Frame1);
+    language->setContentsMargins(8, 4, 8, 4);
     language->addWidget(ic1);
     language->addWidget(Label2);
     Label7 = new QLabel(Frame3);

@@ -239,6 +239,54 @@ class TrayWalk:
         self.wait_popups(0)
 
 
+def cannot_walk(bin_dir):
+    """SKIP when a tool of the walk is missing, 1 without a binary, else None."""
+    missing = [tool for tool in ("Xvfb", "trayer", "xdotool", "import") if not shutil.which(tool)]
+    if missing:
+        print("SKIPPED: the end-to-end walk needs " + ", ".join(missing), flush=True)
+        return SKIP
+    if not os.access(os.path.join(bin_dir, "tunelark"), os.X_OK):
+        print("FAILED: no tunelark binary in " + bin_dir)
+        return 1
+    return None
+
+
+def start_program(desktop, bin_dir, workdir, server, arguments, drop_env=()):
+    """Runs a copy of the installation folder, pointed at the server, with a
+    fresh HOME; returns the process and the HOME folder."""
+    installation = os.path.join(workdir, "installation")
+    shutil.copytree(bin_dir, installation)
+    with open(os.path.join(installation, "site.cfg"), "w") as f:
+        f.write("directory=http://127.0.0.1:%d\n" % server.port)
+    home = os.path.join(workdir, "home")
+    runtime = os.path.join(workdir, "runtime")
+    os.makedirs(home)
+    os.makedirs(runtime, mode=0o700)
+    env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
+    # No session bus: Qt embeds its tray icon in trayer (XEmbed).
+    for name in ("XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", *drop_env):
+        env.pop(name, None)
+    log = open(os.path.join(workdir, "tunelark.log"), "w")
+    app = subprocess.Popen([os.path.join(installation, "tunelark"), *arguments], env=env,
+                           stdout=log, stderr=subprocess.STDOUT)
+    return app, home
+
+
+def stop_program(app):
+    if app is not None and app.poll() is None:
+        app.send_signal(signal.SIGTERM)
+        try:
+            app.wait(timeout=15)
+        except subprocess.TimeoutExpired:
+            app.kill()
+            app.wait()
+
+
+def print_program_output(workdir):
+    with open(os.path.join(workdir, "tunelark.log")) as f:
+        print("tunelark's output:\n" + f.read()[-4000:])
+
+
 def read_cache(path):
     with open(path, "rb") as f:
         return f.read()
@@ -250,35 +298,16 @@ def main():
     parser.add_argument("--shot", required=True, help="where to keep the screenshot of the open menu")
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "trayer", "xdotool", "import") if not shutil.which(tool)]
-    if missing:
-        print("SKIPPED: the end-to-end walk needs " + ", ".join(missing), flush=True)
-        return SKIP
-    binary = os.path.join(args.bin_dir, "tunelark")
-    if not os.access(binary, os.X_OK):
-        print("FAILED: no tunelark binary in " + args.bin_dir)
-        return 1
+    unable = cannot_walk(args.bin_dir)
+    if unable is not None:
+        return unable
 
     with tempfile.TemporaryDirectory(prefix="tunelark-e2e-") as workdir:
         server = DirectoryServer()
         desktop = Desktop()
         app = None
         try:
-            installation = os.path.join(workdir, "installation")
-            shutil.copytree(args.bin_dir, installation)
-            with open(os.path.join(installation, "site.cfg"), "w") as f:
-                f.write("directory=http://127.0.0.1:%d\n" % server.port)
-            home = os.path.join(workdir, "home")
-            runtime = os.path.join(workdir, "runtime")
-            os.makedirs(home)
-            os.makedirs(runtime, mode=0o700)
-            env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
-            # No session bus: Qt embeds its tray icon in trayer (XEmbed).
-            for name in ("XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
-                env.pop(name, None)
-            log = open(os.path.join(workdir, "tunelark.log"), "w")
-            app = subprocess.Popen([os.path.join(installation, "tunelark"), "-nos"], env=env,
-                                   stdout=log, stderr=subprocess.STDOUT)
+            app, home = start_program(desktop, args.bin_dir, workdir, server, ["-nos"])
 
             walk = TrayWalk(desktop, app)
             held = {button: walk.menus_while_held(button) for button in (1, 3)}
@@ -358,17 +387,10 @@ def main():
             failed_shot = os.path.splitext(args.shot)[0] + "-failed.png"
             desktop.screenshot(failed_shot)
             print("screen at the failure: " + failed_shot)
-            with open(os.path.join(workdir, "tunelark.log")) as f:
-                print("tunelark's output:\n" + f.read()[-4000:])
+            print_program_output(workdir)
             raise
         finally:
-            if app is not None and app.poll() is None:
-                app.send_signal(signal.SIGTERM)
-                try:
-                    app.wait(timeout=15)
-                except subprocess.TimeoutExpired:
-                    app.kill()
-                    app.wait()
+            stop_program(app)
             desktop.close()
             server.close()
 
