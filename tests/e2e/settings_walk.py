@@ -120,8 +120,8 @@ def main():
             walk = SettingsWalk(desktop, app)
             chooser = walk.wait_named("Tunelark INFO")
             shot("chooser")
-            desktop.xdotool("windowactivate", "--sync", chooser)
-            desktop.xdotool("key", "--window", chooser, "Return")  # OK: English stays
+            size = desktop.geometry(chooser)
+            walk.click(chooser, size["WIDTH"] - 50, size["HEIGHT"] - 22)  # OK: English stays
             walk.icon = wait_for("the tray icon", walk.find_icon)
 
             settings = walk.open_settings()
