@@ -134,11 +134,16 @@ Form2::Form2(Host& host, StepTimer* stepTimer, QWidget* parent)
     setObjectName(QStringLiteral("Form2"));
     autostartExecutable = QCoreApplication::applicationFilePath();
     askYesNo = [this](const QString& text) {
-        return QMessageBox::question(this, QString::fromLatin1(kMessageTitle), text,
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        QMessageBox box(QMessageBox::Question, QString::fromLatin1(kMessageTitle), text,
+                        QMessageBox::Yes | QMessageBox::No, this);
+        openDialog_ = &box;
+        return box.exec() == QMessageBox::Yes;
     };
     pickFile = [this](const FileRequest& request) {
-        return QFileDialog::getOpenFileName(this, QString(), request.startAt, request.filter);
+        QFileDialog dialog(this, QString(), request.startAt, request.filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        openDialog_ = &dialog;
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     runEntryDialog = [](QDialog& dialog) { dialog.exec(); };
 
@@ -597,12 +602,33 @@ void Form2::updateEntryButtons()
     Command8->setEnabled(enabled);
 }
 
+template <typename Wait>
+auto Form2::waitForUser(QDialog* dialog, Wait wait)
+{
+    if (dialog)
+        openDialog_ = dialog;
+    ++waitingForUser_;
+    const auto answer = wait();
+    --waitingForUser_;
+    openDialog_ = nullptr;
+    return answer;
+}
+
+void Form2::closeOpenDialogs()
+{
+    if (QDialog* dialog = openDialog_.data())
+        dialog->reject();
+}
+
 void Form2::newEntry()
 {
     const int before = ListView1->topLevelItemCount();
     if (!form5_)
         form5_ = std::make_unique<Form5>(*ListView1, this);
-    runEntryDialog(*form5_);
+    waitForUser(form5_.get(), [&] {
+        runEntryDialog(*form5_);
+        return true;
+    });
     form5_.reset();
     if (ListView1->topLevelItemCount() != before)
         ownEntriesChanged = 1;
@@ -613,7 +639,7 @@ void Form2::removeEntry()
 {
     QTreeWidgetItem* focused = ListView1->currentItem();
     if (ListView1->topLevelItemCount() > 0 && focused && focused->isSelected() &&
-        askYesNo(host_.texts()[TextId::DeleteEntry])) {
+        waitForUser(nullptr, [&] { return askYesNo(host_.texts()[TextId::DeleteEntry]); })) {
         delete focused;
         ownEntriesChanged = 1;
     }
@@ -627,7 +653,10 @@ void Form2::editEntry()
         if (!form6_)
             form6_ = std::make_unique<Form6>(*ListView1, this);
         form6_->fill(focused->text(0), focused->text(1));
-        runEntryDialog(*form6_);
+        waitForUser(form6_.get(), [&] {
+            runEntryDialog(*form6_);
+            return true;
+        });
         form6_.reset();
         ownEntriesChanged = 1;
     }
@@ -680,7 +709,7 @@ void Form2::browse(QLineEdit* field, bool forPlayer)
         request.startAt = FileExists(field->text()) ? field->text() : globals().installationFolder;
         request.filter = QStringLiteral("Icon files (*.png *.svg *.ico);;All files (*)");
     }
-    const QString picked = pickFile(request);
+    const QString picked = waitForUser(nullptr, [&] { return pickFile(request); });
     if (!picked.isEmpty())
         field->setText(QFileInfo(picked).absoluteFilePath());
 }

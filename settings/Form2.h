@@ -6,6 +6,7 @@
 // it is open. Created hidden while the main form loads; the close command
 // destroys it, and the next "Settings" builds a new one.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -89,6 +91,12 @@ public:
     std::function<void(QDialog& dialog)> runEntryDialog;
     // The executable the login entry starts; the running program by default.
     QString autostartExecutable;
+
+    // True while an entry dialog or the Yes/No question waits for the user
+    // (their nested loops run on this window's stack); closeOpenDialogs
+    // ends them, so that the window can go once control is back.
+    bool isWaitingForUser() const { return waitingForUser_ > 0; }
+    void closeOpenDialogs();
 
     Form5* form5() const { return form5_.get(); }
     Form6* form6() const { return form6_.get(); }
@@ -174,6 +182,10 @@ private:
     void writeOwnEntries();
     void updatePlayerNote();
     void connectArrow(QToolButton* image, ArrowRepeat& repeat);
+    // Runs a nested wait for the user (for dialog, when it is known here),
+    // counted in waitingForUser_.
+    template <typename Wait>
+    auto waitForUser(QDialog* dialog, Wait wait);
 
     Host& host_;
     std::unique_ptr<StepTimer> ownTimer_;
@@ -182,4 +194,6 @@ private:
     std::unique_ptr<Form5> form5_;
     std::unique_ptr<Form6> form6_;
     QGroupBox* pages_[5] = {};
+    int waitingForUser_ = 0;
+    QPointer<QDialog> openDialog_; // the dialog waited for, if any
 };

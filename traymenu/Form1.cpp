@@ -175,6 +175,13 @@ void Form1::unloadOrganizer()
 
 void Form1::unloadSettings()
 {
+    if (form2_ && form2_->isWaitingForUser()) {
+        // The end came while a dialog of the settings waits (its loop is on
+        // the stack): it is closed, and the window goes once control is back.
+        form2_->closeOpenDialogs();
+        form2_->hide();
+        form2_.release()->deleteLater();
+    }
     form2_.reset();
 }
 

@@ -271,3 +271,27 @@ TEST_F(MenuTranslationTest, TrayMenusStayUsableWhileTheDialogIsOpen)
     ASSERT_EQ(tray_.popped.size(), 1u);
     EXPECT_EQ(tray_.popped.front(), form().menus.mainmenu);
 }
+
+TEST_F(MenuTranslationTest, EndOfTheProgramWhileAnEntryDialogWaits)
+{
+    loadForm();
+    form().menus.mnusetup->trigger();
+    Form2* settings = form().settingsDialogIfLoaded();
+    ASSERT_NE(settings, nullptr);
+    QPointer<Form2> watch(settings);
+    bool closedAtTheEnd = false;
+    bool waited = false;
+    settings->runEntryDialog = [&](QDialog& entry) {
+        entry.open(); // a dialog as the user sees it; the shutdown closes it
+        waited = settings->isWaitingForUser();
+        form().unloadWindows(); // the shutdown, from inside the dialog's wait
+        closedAtTheEnd = !entry.isVisible();
+    };
+    settings->newEntry();
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(closedAtTheEnd);
+    EXPECT_EQ(form().settingsDialogIfLoaded(), nullptr);
+    EXPECT_FALSE(watch.isNull()); // still there while its own code runs
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
