@@ -1,15 +1,19 @@
 #include "app/AuxiliaryWindows.h"
 
 #include "about/AboutDialog.h"
+#include "about/Form3.h"
 #include "app/ShutdownSequence.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "core/SiteConfig.h"
+#include "core/Texts.h"
 #include "handoff/HandoffWindow.h"
 #include "handoff/SpecialsFileLock.h"
 #include "traymenu/Form1.h"
 
 #include <QDBusConnection>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 namespace {
 // A sender holds the lock for one read and one rename; the end of a session
@@ -22,9 +26,24 @@ AuxiliaryWindows::AuxiliaryWindows(Form1& form, DesktopShell& shell)
       about_(std::make_unique<AboutDialog>(form.texts(), AboutLinks::fromSiteConfig(siteConfig()), shell))
 {
     QObject::connect(&form_, &Form1::aboutRequested, &form_, [this] { about_->show(); });
+    form_.translatableWindows().add(this);
 }
 
-AuxiliaryWindows::~AuxiliaryWindows() = default;
+AuxiliaryWindows::~AuxiliaryWindows()
+{
+    form_.translatableWindows().remove(this);
+}
+
+void AuxiliaryWindows::applyTexts(const Texts& texts)
+{
+    Form3* about = about_->window();
+    if (!about)
+        return;
+    about->Label2->setText(texts[TextId::AboutOk]);
+    about->Label4->setText(texts[TextId::AboutUpdates]);
+    about->Text1->setPlainText(texts[TextId::AboutText].replace(QStringLiteral("\\n"), QStringLiteral("\r\n")));
+    about->Label7->setText(texts[TextId::AboutDonate]);
+}
 
 void AuxiliaryWindows::loadHandoff(const QDBusConnection& bus)
 {
@@ -72,7 +91,7 @@ void AuxiliaryWindows::unloadInOrder()
         handoff_->unload();
     handoff_.reset();
     form_.unloadOrganizer();
-    // Form2, the settings dialog, goes here once it exists.
+    form_.unloadSettings();
     about_->unload();
     // Form4 (the first-start chooser) is modal and gone by now; Form5 and
     // Form6, the entry dialogs, are destroyed when they close.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+#include "core/TranslatableWindow.h"
 #include "handoff/SpecialsRebuild.h"
 
 class AboutDialog;
@@ -16,7 +17,7 @@ class HandoffWindow;
 class QDBusConnection;
 struct ShutdownSteps;
 
-class AuxiliaryWindows : public SpecialsHost {
+class AuxiliaryWindows : public SpecialsHost, private TranslatableWindow {
 public:
     AuxiliaryWindows(Form1& form, DesktopShell& shell);
     ~AuxiliaryWindows() override;
@@ -36,6 +37,10 @@ private:
     // SpecialsHost
     void rebuildSpecialsInFull(const QString& path) override;
     void showSpecialsHead() override;
+
+    // TranslatableWindow: a loaded about dialog takes a new language at
+    // once; one loaded later reads the main form's texts when it is built.
+    void applyTexts(const Texts& texts) override;
 
     bool writeSpecialsLocked();
     void unloadInOrder();
