@@ -8,6 +8,18 @@ SiteConfig& siteConfig()
     return instance;
 }
 
+namespace {
+// The address without trailing slashes when it is a web address, else nothing.
+QString webBaseAddress(QString address)
+{
+    while (address.endsWith(u'/'))
+        address.chop(1);
+    if (address.startsWith(QStringLiteral("http://")) || address.startsWith(QStringLiteral("https://")))
+        return address;
+    return {};
+}
+} // namespace
+
 SiteConfig SiteConfig::load(const QString& installationFolder)
 {
     SiteConfig config;
@@ -18,11 +30,19 @@ SiteConfig SiteConfig::load(const QString& installationFolder)
             continue;
         config.values.insert(trimmed.left(eq).trimmed(), trimmed.mid(eq + 1).trimmed());
     }
-    QString directory = config.values.value(QStringLiteral("directory"));
-    while (directory.endsWith(u'/'))
-        directory.chop(1);
-    if (directory.startsWith(QStringLiteral("http://")) || directory.startsWith(QStringLiteral("https://")))
+    const QString directory = webBaseAddress(config.values.value(QStringLiteral("directory")));
+    if (!directory.isEmpty())
         config.directory = directory;
+    const QString radioBrowser = webBaseAddress(config.values.value(QStringLiteral("radiobrowser")));
+    if (!radioBrowser.isEmpty())
+        config.radioBrowser = radioBrowser;
+    const QString api = config.values.value(QStringLiteral("directory_api")).toLower();
+    if (api == u"page")
+        config.directoryApi = DirectoryApi::Page;
+    else if (api == u"radiobrowser")
+        config.directoryApi = DirectoryApi::RadioBrowser;
+    else if (!directory.isEmpty())
+        config.directoryApi = DirectoryApi::Page;
     bool ok = false;
     const int timeout = config.values.value(QStringLiteral("timeout")).toInt(&ok);
     if (ok && timeout > 0)

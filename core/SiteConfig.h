@@ -9,10 +9,21 @@
 // The largest page or playlist a download takes, decoded.
 inline constexpr qint64 kDefaultMaxDownloadBytes = 32 * 1024 * 1024;
 
+// Where the station lists come from: the community radio-browser service, or a
+// directory web site whose pages are scraped.
+enum class DirectoryApi { RadioBrowser, Page };
+
 struct SiteConfig {
     // Base address of the station directory: scheme and host, optional port,
     // no trailing slash.
     QString directory = QStringLiteral("https://directory.tunelark.org");
+    // Key directory_api ("radiobrowser" or "page"). Without it, a site.cfg
+    // that names a directory keeps its pages, and any other installation gets
+    // the radio-browser service.
+    DirectoryApi directoryApi = DirectoryApi::RadioBrowser;
+    // Key radiobrowser: base address of the radio-browser service, same form
+    // as directory.
+    QString radioBrowser = QStringLiteral("https://all.api.radio-browser.info");
     // Seconds before a page or playlist download counts as timed out.
     int timeoutSeconds = 20;
     // The largest page or playlist taken, in bytes ("maxdownload" may raise it).

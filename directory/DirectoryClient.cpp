@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QStringList>
-#include <QUrl>
 #include <utility>
 
 #include "core/Constants.h"
@@ -12,45 +11,31 @@
 #include "core/MenuModel.h"
 #include "core/TextFile.h"
 #include "core/Texts.h"
-#include "directory/PageScanner.h"
+#include "directory/PageDirectory.h"
 
 namespace {
-// The search genre's key is its command tag too.
-const QString& kSearchKey = kSearchTag;
 const QString kSearchKind = QStringLiteral("suche");
-
-QString queryValue(const QString& text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
 } // namespace
 
-DirectoryClient::DirectoryClient(Host& host, Downloader& download, const Texts& texts, QString baseAddress)
-    : host_(host), download_(download), texts_(texts), baseAddress_(std::move(baseAddress))
+DirectoryClient::DirectoryClient(Host& host, Downloader& download, const Texts& texts,
+                                 std::unique_ptr<DirectorySource> source)
+    : host_(host), download_(download), texts_(texts), source_(std::move(source))
 {
 }
 
-QString DirectoryClient::buildQueryUrl(const QString& base, const QString& key, bool bySearch,
-                                       const QString& searchTerm, int bandwidthIndex, const QString& maxentry)
+DirectoryClient::DirectoryClient(Host& host, Downloader& download, const Texts& texts, const QString& baseAddress)
+    : DirectoryClient(host, download, texts, std::make_unique<PageDirectory>(baseAddress))
 {
-    const int bandwidth = bandwidthIndex >= 0 && bandwidthIndex < kBandwidthCount ? bandwidthIndex : 0;
-    QString query;
-    if (key == kSearchKey)
-        query = QStringLiteral("?s=") + queryValue(searchTerm);
-    else if (bySearch)
-        query = QStringLiteral("?s=") + queryValue(key);
-    else
-        query = QStringLiteral("?sgenre=") + queryValue(key);
-    return base + QStringLiteral("/directory/index.phtml") + query + QLatin1String(bitrateSuffixes[bandwidth])
-           + QStringLiteral("&numresult=") + maxentry;
 }
+
+DirectoryClient::~DirectoryClient() = default;
 
 void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int batchMode, bool bySearch)
 {
     parsePos = 1;
     const int bandwidth = host_.bandwidthIndex();
     firstMarkerPos = 1;
-    queryUrl = buildQueryUrl(baseAddress_, key, bySearch, searchTerm, bandwidth, host_.maxentry());
+    queryUrl = source_->queryUrl(DirectoryQuery{key, bySearch, searchTerm, bandwidth, host_.maxentry()});
 
     const DownloadResult result = download_.download(queryUrl);
     pageText = result.body;
@@ -59,6 +44,7 @@ void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int ba
     if (result.aborted)
         return; // the shutdown cut it short: nobody waits for a message
     if (result.timedOut || inetstate == Downloader::kStateFailed) {
+        source_->queryFailed();
         host_.report(texts_[TextId::NotOnline]);
         return;
     }
@@ -75,25 +61,19 @@ void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString
     QDir().mkpath(globals().dataFolder());
     host_.setFormCaption(kLoadingCaption);
 
-    const PageScan scan = scanStations(pageText, parsePos);
-    parsePos = scan.firstMarkerPos;
-    firstMarkerPos = scan.firstMarkerPos;
+    StationListing listing = source_->readListing(pageText, parsePos);
+    parsePos = listing.firstMarkerPos;
+    firstMarkerPos = listing.firstMarkerPos;
 
-    // A page whose every entry is cut off keeps the old list like a page without any.
-    if (!scan.stations.empty()) {
-        std::vector<Station> stations;
-        stations.reserve(scan.stations.size());
-        for (const ScannedStation& scanned : scan.stations) {
-            const QString title = listCaption(decodeText(scanned.title));
-            const QString address = baseAddress_ + decodeText(scanned.link);
-            if (isListAddress(address))
-                stations.push_back({shortenCaption(title, globals().maxchar), title, address});
-        }
-        if (!stations.empty()) {
-            fillStationMenu(menu, stations, key == kSearchKey);
-            // Built in memory and renamed over the old file: never half a cache.
-            writeCache(cacheFilePath(currentGenre), stations);
-        }
+    // An answer whose every entry is unusable keeps the old list like one without any.
+    if (!listing.stations.empty()) {
+        for (Station& station : listing.stations)
+            station.caption = shortenCaption(station.title, globals().maxchar);
+        fillStationMenu(menu, listing.stations, key == kSearchTag);
+        // Built in memory and renamed over the old file: never half a cache.
+        const QString cachePath = cacheFilePath(currentGenre);
+        if (writeCache(cachePath, listing.stations))
+            source_->listingStored(cachePath, listing);
     }
 
     if (batchMode != 1)
@@ -132,7 +112,7 @@ void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station
         }
     }
     const QString commandCaption = texts_[searchGenre ? TextId::NewSearch : TextId::Reload];
-    const QString commandTag = searchGenre ? kSearchKey : kReloadTag;
+    const QString commandTag = searchGenre ? kSearchTag : kReloadTag;
     if (stations.empty()) {
         // Nothing usable: the command item alone.
         menu.setCaption(0, commandCaption);
@@ -144,7 +124,7 @@ void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station
     menu.append(commandCaption, commandTag);
 }
 
-void DirectoryClient::writeCache(const QString& path, const std::vector<Station>& stations)
+bool DirectoryClient::writeCache(const QString& path, const std::vector<Station>& stations)
 {
     const bool written = writeListFile(path, stations);
     // One message when the disk fills up, not one for every genre of a reload.
@@ -153,6 +133,12 @@ void DirectoryClient::writeCache(const QString& path, const std::vector<Station>
                                     "The menu shows the new stations until Tunelark ends.")
                          .arg(path));
     cacheWriteFailing_ = !written;
+    return written;
+}
+
+void DirectoryClient::stationStarted(const QString& address)
+{
+    source_->stationStarted(address);
 }
 
 void DirectoryClient::restoreCheckMark(MenuModel& menu) const

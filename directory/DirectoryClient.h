@@ -1,16 +1,18 @@
 #pragma once
-// The station directory client: builds a directory query, downloads the page
-// and scrapes it into a genre's station submenu and cache file (menueinlesen),
-// and reads cache files back into submenus (ladeoffline).
+// The station directory client: has its source build a directory query,
+// downloads the answer and reads it into a genre's station submenu and cache
+// file (menueinlesen), and reads cache files back into submenus (ladeoffline).
 // Captions are shortened to globals().maxchar; cache files live in
 // globals().dataFolder(). Runs on the user-interface thread; a download blocks the caller while the
 // event loop keeps handling window events.
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "core/Station.h"
+#include "directory/DirectorySource.h"
 #include "platform/Downloader.h"
 
 class MenuModel;
@@ -30,7 +32,10 @@ public:
     };
 
     // texts: the menus' and messages' texts (txtReload, txtNewSearch, msgNotOnline).
-    DirectoryClient(Host& host, Downloader& download, const Texts& texts, QString baseAddress);
+    DirectoryClient(Host& host, Downloader& download, const Texts& texts, std::unique_ptr<DirectorySource> source);
+    // The page directory at baseAddress.
+    DirectoryClient(Host& host, Downloader& download, const Texts& texts, const QString& baseAddress);
+    ~DirectoryClient();
 
     // Query state shared with the click routine and the reload run.
     QString queryUrl;
@@ -47,25 +52,22 @@ public:
     void menueinlesen(MenuModel& menu, int batchMode, const QString& key);
     void ladeoffline(MenuModel& menu, const QString& path, const QString& kind);
 
-    // The query address for a key (pure: no state is changed).
-    static QString buildQueryUrl(const QString& base, const QString& key, bool bySearch,
-                                 const QString& searchTerm, int bandwidthIndex, const QString& maxentry);
+    // A station of any menu starts playing; the source may want to know.
+    void stationStarted(const QString& address);
 
     // Cache file of the genre: <data folder>/<Tag of its head>.dat.
     QString cacheFilePath(int genre) const;
-
-    const QString& baseAddress() const { return baseAddress_; }
 
 private:
     // Stations, separator, command item; the command item alone when there is no station.
     void fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, bool searchGenre);
     void restoreCheckMark(MenuModel& menu) const;
     // Rewrites a cache file; the user is told when the writes begin to fail.
-    void writeCache(const QString& path, const std::vector<Station>& stations);
+    bool writeCache(const QString& path, const std::vector<Station>& stations);
 
     Host& host_;
     Downloader& download_;
     const Texts& texts_;
-    QString baseAddress_;
+    std::unique_ptr<DirectorySource> source_;
     bool cacheWriteFailing_ = false;
 };

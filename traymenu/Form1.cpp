@@ -21,7 +21,8 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kProductName));
-    directory_ = std::make_unique<DirectoryClient>(*this, services_.download, texts_, siteConfig().directory);
+    directory_ = std::make_unique<DirectoryClient>(*this, services_.download, texts_,
+                                                   makeDirectorySource(siteConfig(), services_.download));
     genreReload_ = std::make_unique<GenreReload>(*this, *directory_, texts_);
     directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_);
 

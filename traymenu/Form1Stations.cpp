@@ -51,6 +51,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
         client.queryDirectory(key, menu, 0, false);
     } else {
         clearStationChecks();
+        client.stationStarted(tag);
         playstation(tag);
         menu.setChecked(index, true);
     }

@@ -1,5 +1,6 @@
-// Directory client speed: the page scan, the submenu rebuild, and a whole
-// "Reload all" run against the directory fixture server on 127.0.0.1.
+// Directory client speed: the page scan and the radio-browser answer read, the
+// submenu rebuild from each, a genre reload from each fixture server and a
+// whole "Reload all" run against the page fixture server, all on 127.0.0.1.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,9 @@
 #include "core/Globals.h"
 #include "core/TextFile.h"
 #include "directory/DirectoryClient.h"
+#include "directory/PageDirectory.h"
+#include "directory/RadioBrowserDirectory.h"
+#include "directory/RadioBrowserStations.h"
 #include "directory/GenreReload.h"
 #include "core/GenreTable.h"
 #include "directory/PageScanner.h"
@@ -20,14 +24,32 @@
 #include "platform/HttpDownload.h"
 #include "platform/MenuView.h"
 #include "tests/directory/DirectoryPages.h"
+#include "tests/directory/RadioBrowserAnswers.h"
+
+#include <functional>
 
 namespace {
 constexpr int kPageStations = 1000;
 constexpr int kReloadStations = 100;
 
+using SourceMaker = std::function<std::unique_ptr<DirectorySource>(Downloader&)>;
+
+SourceMaker pagesAt(const QString& base)
+{
+    return [base](Downloader&) { return std::make_unique<PageDirectory>(base); };
+}
+
+SourceMaker serviceAt(const QString& base)
+{
+    return [base](Downloader& download) {
+        return std::make_unique<RadioBrowserDirectory>(base, download, makeNetworkClickCounter());
+    };
+}
+
 class BenchMainForm : public DirectoryClient::Host, public GenreReload::Host {
 public:
-    explicit BenchMainForm(const QString& base) : client(*this, download, texts, base)
+    explicit BenchMainForm(const QString& base) : BenchMainForm(pagesAt(base)) {}
+    explicit BenchMainForm(const SourceMaker& makeSource) : client(*this, download, texts, makeSource(download))
     {
         for (auto& menu : menus) {
             arrays.push_back(std::make_unique<MenuModel>());
@@ -35,7 +57,7 @@ public:
         }
     }
     int bandwidthIndex() const override { return 0; }
-    QString maxentry() const override { return QStringLiteral("100"); }
+    QString maxentry() const override { return entries; }
     QString genreCacheKey(int genre) const override { return QLatin1String(genreKeys[static_cast<size_t>(genre)]); }
     void setFormCaption(const QString&) override {}
     void report(const QString&) override {}
@@ -48,6 +70,7 @@ public:
     HttpDownload download{20};
     Texts texts;
     DirectoryClient client;
+    QString entries = QStringLiteral("100");
 
 private:
     std::array<QMenu, kGenreCount> menus;
@@ -67,21 +90,40 @@ void BM_ScanPage(benchmark::State& state)
 }
 BENCHMARK(BM_ScanPage)->Unit(benchmark::kMicrosecond);
 
-// menueinlesen as a reload runs it: scan, submenu of 1,000 items, cache file.
+// The same 1,000 stations as a radio-browser answer.
+void BM_ReadServiceAnswer(benchmark::State& state)
+{
+    const QByteArray answer = directory_test::stationArray(kPageStations);
+    for (auto _ : state) {
+        RadioBrowserAnswer read = readRadioBrowserStations(answer, -1, 999);
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * answer.size());
+    state.counters["answer_KB"] = static_cast<double>(answer.size()) / 1024.0;
+}
+BENCHMARK(BM_ReadServiceAnswer)->Unit(benchmark::kMicrosecond);
+
+// menueinlesen as a reload runs it: read the answer, submenu of 1,000 items,
+// cache file; from a directory page (range 0) or from the radio-browser answer
+// with the same 1,000 stations (range 1).
 void BM_RebuildSubmenu(benchmark::State& state)
 {
+    const bool service = state.range(0) == 1;
     QTemporaryDir folder;
     globals().userFolder = folder.path();
-    BenchMainForm form(QStringLiteral("http://127.0.0.1:1"));
-    form.client.pageText = directory_test::listingPage(kPageStations);
+    const QString nowhere = QStringLiteral("http://127.0.0.1:1");
+    BenchMainForm form(service ? serviceAt(nowhere) : pagesAt(nowhere));
+    form.client.pageText = service ? directory_test::stationArray(kPageStations)
+                                   : directory_test::listingPage(kPageStations);
     form.client.currentGenre = 7;
     for (auto _ : state) {
         form.client.parsePos = 1;
         form.client.menueinlesen(form.stationMenu(7), 1, QStringLiteral("Jazz"));
     }
+    state.SetLabel(service ? "radio-browser" : "pages");
     state.counters["items"] = form.stationMenu(7).count();
 }
-BENCHMARK(BM_RebuildSubmenu)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildSubmenu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Filling a shown station submenu with N stations and clearing it again:
 // the time per entry must not grow with N.
@@ -104,20 +146,23 @@ void BM_FillAndClearSubmenu(benchmark::State& state)
 }
 BENCHMARK(BM_FillAndClearSubmenu)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// The fixture server with one page of 100 stations per genre.
+// A fixture server script started on a free port.
 class FixtureDirectory {
 public:
-    FixtureDirectory()
+    // The page directory with one page of `stations` stations per genre.
+    explicit FixtureDirectory(int stations = kReloadStations)
     {
         QDir().mkpath(root.filePath("sgenre"));
         for (const char* key : genreKeys)
             writeFileAtomically(root.filePath(QStringLiteral("sgenre/%1.html").arg(QLatin1String(key))),
-                                directory_test::listingPage(kReloadStations));
-        server.start(QStringLiteral("python3"),
-                     {QStringLiteral(TUNELARK_SOURCE_DIR "/tests/support/directory_server.py"),
-                      QStringLiteral("--root"), root.path(), QStringLiteral("--port"), QStringLiteral("0")});
-        if (server.waitForReadyRead(10000))
-            port = QString::fromLatin1(server.readLine()).section(u' ', 1).trimmed().toInt();
+                                directory_test::listingPage(stations));
+        start(QStringLiteral("directory_server.py"), {QStringLiteral("--root"), root.path()});
+    }
+    // The radio-browser service with the stations of answer.
+    explicit FixtureDirectory(const QByteArray& answer)
+    {
+        writeFileAtomically(root.filePath("stations.json"), answer);
+        start(QStringLiteral("radiobrowser_server.py"), {QStringLiteral("--stations"), root.filePath("stations.json")});
     }
     ~FixtureDirectory()
     {
@@ -126,10 +171,42 @@ public:
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
 
+    void start(const QString& script, QStringList arguments)
+    {
+        arguments.prepend(QStringLiteral(TUNELARK_SOURCE_DIR "/tests/support/") + script);
+        arguments << QStringLiteral("--port") << QStringLiteral("0");
+        server.start(QStringLiteral("python3"), arguments);
+        if (server.waitForReadyRead(10000))
+            port = QString::fromLatin1(server.readLine()).section(u' ', 1).trimmed().toInt();
+    }
+
     QTemporaryDir root;
     QProcess server;
     int port = 0;
 };
+
+// One genre reload of 1,000 stations: download, read, submenu and cache file,
+// from the page directory (range 0) or the radio-browser service (range 1).
+void BM_GenreReload(benchmark::State& state)
+{
+    const bool service = state.range(0) == 1;
+    FixtureDirectory directory = service ? FixtureDirectory(directory_test::stationArray(kPageStations))
+                                         : FixtureDirectory(kPageStations);
+    if (directory.port == 0) {
+        state.SkipWithError("the fixture server did not start");
+        return;
+    }
+    QTemporaryDir folder;
+    globals().userFolder = folder.path();
+    BenchMainForm form(service ? serviceAt(directory.base()) : pagesAt(directory.base()));
+    form.entries = QString::number(kPageStations);
+    form.client.currentGenre = 7;
+    for (auto _ : state)
+        form.client.queryDirectory(QStringLiteral("Jazz"), form.stationMenu(7), 1, false);
+    state.SetLabel(service ? "radio-browser" : "pages");
+    state.counters["items"] = form.stationMenu(7).count();
+}
+BENCHMARK(BM_GenreReload)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ReloadAll(benchmark::State& state)
 {
@@ -156,7 +233,7 @@ void BM_ReloadAll(benchmark::State& state)
         QElapsedTimer downloads;
         downloads.start();
         for (int i = 0; i < kSearchGenre; ++i)
-            download.download(DirectoryClient::buildQueryUrl(directory.base(), QLatin1String(genreKeys[size_t(i)]),
+            download.download(PageDirectory::buildQueryUrl(directory.base(), QLatin1String(genreKeys[size_t(i)]),
                                                              false, {}, 0, form.maxentry()));
         outsideShare += 1.0 - static_cast<double>(downloads.nsecsElapsed()) / total;
         state.ResumeTiming();

@@ -1,4 +1,5 @@
-// site.cfg beside the executable.
+// site.cfg beside the executable: the download limit, which directory it
+// chooses, and the addresses it names.
 #include "core/SiteConfig.h"
 #include "core/TextFile.h"
 
@@ -21,4 +22,42 @@ TEST(SiteConfig, MaxDownloadOnlyRaisesTheLimit)
         ASSERT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("site.cfg")), QByteArray(c.line) + "\n"));
         EXPECT_EQ(SiteConfig::load(dir.path()).maxDownloadBytes, c.limit) << c.line;
     }
+}
+
+TEST(SiteConfig, DirectoryApiAndAddresses)
+{
+    const QString builtInPages = SiteConfig{}.directory;
+    const QString builtInService = SiteConfig{}.radioBrowser;
+    struct Case {
+        const char* cfg; // nullptr: no site.cfg at all
+        DirectoryApi api;
+        QString directory;
+        QString radioBrowser;
+    };
+    const Case cases[] = {
+        {nullptr, DirectoryApi::RadioBrowser, builtInPages, builtInService},
+        {"timeout=5", DirectoryApi::RadioBrowser, builtInPages, builtInService},
+        {"directory=http://dir.test/", DirectoryApi::Page, "http://dir.test", builtInService},
+        {"directory=not an address", DirectoryApi::RadioBrowser, builtInPages, builtInService},
+        {"directory=http://dir.test\ndirectory_api=radiobrowser", DirectoryApi::RadioBrowser, "http://dir.test",
+         builtInService},
+        {"directory_api = page", DirectoryApi::Page, builtInPages, builtInService},
+        {"directory_api=RadioBrowser\nradiobrowser=http://127.0.0.1:8080//", DirectoryApi::RadioBrowser, builtInPages,
+         "http://127.0.0.1:8080"},
+        {"directory=http://dir.test\ndirectory_api=something", DirectoryApi::Page, "http://dir.test", builtInService},
+        {"radiobrowser=ftp://x.test", DirectoryApi::RadioBrowser, builtInPages, builtInService},
+        {"#directory=http://dir.test", DirectoryApi::RadioBrowser, builtInPages, builtInService},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cfg ? c.cfg : "no site.cfg");
+        QTemporaryDir folder;
+        if (c.cfg) {
+            ASSERT_TRUE(writeTextLines(folder.filePath("site.cfg"), QString::fromUtf8(c.cfg).split(u'\n')));
+        }
+        const SiteConfig config = SiteConfig::load(folder.path());
+        EXPECT_EQ(config.directoryApi, c.api);
+        EXPECT_EQ(config.directory, c.directory);
+        EXPECT_EQ(config.radioBrowser, c.radioBrowser);
+    }
+    EXPECT_EQ(builtInService, QStringLiteral("https://all.api.radio-browser.info"));
 }

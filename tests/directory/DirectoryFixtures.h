@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "core/Globals.h"
 #include "directory/DirectoryClient.h"
 #include "directory/DirectorySearch.h"
+#include "directory/PageDirectory.h"
 #include "directory/GenreReload.h"
 #include "core/GenreTable.h"
 #include "core/MenuModel.h"
@@ -87,7 +89,14 @@ public:
 class FakeMainForm : public DirectoryClient::Host, public GenreReload::Host, public DirectorySearch::Host {
 public:
     explicit FakeMainForm(const QString& baseAddress, int timeoutSeconds = 10)
-        : download(timeoutSeconds), client(*this, download, texts, baseAddress)
+        : FakeMainForm([&baseAddress](Downloader&) { return std::make_unique<PageDirectory>(baseAddress); },
+                       timeoutSeconds)
+    {
+    }
+    // A form whose directory client asks the source that makeSource gives for the download.
+    explicit FakeMainForm(const std::function<std::unique_ptr<DirectorySource>(Downloader&)>& makeSource,
+                          int timeoutSeconds = 10)
+        : download(timeoutSeconds), client(*this, download, texts, makeSource(download))
     {
         for (int i = 0; i < kGenreCount; ++i) {
             menus[static_cast<size_t>(i)] = std::make_unique<QMenu>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "directory/DirectoryClient.h"
+#include "directory/PageDirectory.h"
 
 TEST(QueryUrl, EveryKindOfQuery)
 {
@@ -33,7 +34,7 @@ TEST(QueryUrl, EveryKindOfQuery)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(DirectoryClient::buildQueryUrl(base, QString::fromUtf8(c.key), c.bySearch, QString::fromUtf8(c.term),
+        EXPECT_EQ(PageDirectory::buildQueryUrl(base, QString::fromUtf8(c.key), c.bySearch, QString::fromUtf8(c.term),
                                                  c.bandwidth, QString::fromUtf8(c.maxentry)),
                   base + QString::fromUtf8(c.expected));
     }

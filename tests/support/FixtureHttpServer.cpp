@@ -100,6 +100,7 @@ void FixtureHttpServer::onReadyRead(QTcpSocket* socket)
     const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
     const QString target = requestLine.size() >= 2 ? QString::fromLatin1(requestLine[1]) : QString();
     requests_.append(target);
+    heads_.append(buffer.left(headEnd));
     emit requestReceived(target);
 
     const Route route = routes_.value(target, fallback_);

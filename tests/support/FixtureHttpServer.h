@@ -63,7 +63,13 @@ public:
     const QStringList& requests() const { return requests_; }
     // The requests with the client's resends of a dropped request counted once.
     QStringList requestsWithoutResends() const;
-    void clearRequests() { requests_.clear(); }
+    // The head (request line and header lines) of each request, in order.
+    const QList<QByteArray>& requestHeads() const { return heads_; }
+    void clearRequests()
+    {
+        requests_.clear();
+        heads_.clear();
+    }
 
 signals:
     // A request arrived (before it is answered).
@@ -78,4 +84,5 @@ private:
     QHash<QString, Route> routes_;
     Route fallback_;
     QStringList requests_;
+    QList<QByteArray> heads_;
 };

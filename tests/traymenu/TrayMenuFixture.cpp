@@ -18,6 +18,7 @@ void TrayMenuTest::SetUp()
     QDir().mkpath(globals().installationDataFolder());
     siteConfig() = SiteConfig{};
     siteConfig().directory = server_.baseAddress();
+    siteConfig().directoryApi = DirectoryApi::Page;
     siteConfig().timeoutSeconds = 5;
     download_ = std::make_unique<RecordingDownloader>(siteConfig().timeoutSeconds);
     audio_.onSetUp = [this] { loadSteps_.append(tray_.isAdded() ? "audio after icon" : "audio"); };

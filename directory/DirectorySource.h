@@ -1,0 +1,55 @@
+#pragma once
+// Where a genre's station list comes from: the address of a query, and the
+// stations read out of its answer. The directory client does the download,
+// the submenu and the cache file the same way for every source.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "core/Station.h"
+
+class Downloader;
+struct SiteConfig;
+
+// One query as the menus ask it.
+struct DirectoryQuery {
+    QString key;          // genre key; "search" carries searchTerm instead
+    bool bySearch = false; // the key goes out as a search term
+    QString searchTerm;
+    int bandwidthIndex = 0;
+    QString maxentry;     // stations asked for, as the settings hold it
+};
+
+struct StationListing {
+    // Where the first station of the answer begins (from 1); 0 when the answer
+    // lists none, which makes the callers try their fallback query.
+    int firstMarkerPos = 0;
+    std::vector<Station> stations; // title and address; the client makes the captions
+    QStringList ids;               // the source's id of each station, where it has one
+};
+
+class DirectorySource {
+public:
+    virtual ~DirectorySource() = default;
+
+    // The address to download for the query; may fetch what it needs first.
+    virtual QString queryUrl(const DirectoryQuery& query) = 0;
+    // The stations of an answer, read from position from (counting from 1).
+    virtual StationListing readListing(const QByteArray& answer, int from) = 0;
+    // The download of the last query address failed.
+    virtual void queryFailed() {}
+    // The listing went into the cache file at cachePath.
+    virtual void listingStored(const QString& cachePath, const StationListing& listing)
+    {
+        (void)cachePath;
+        (void)listing;
+    }
+    // The user started the station at this address.
+    virtual void stationStarted(const QString& address) { (void)address; }
+};
+
+// The source site.cfg asks for.
+std::unique_ptr<DirectorySource> makeDirectorySource(const SiteConfig& config, Downloader& download);

@@ -1,0 +1,187 @@
+#include "directory/RadioBrowserDirectory.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QUrl>
+#include <array>
+#include <utility>
+
+#include "core/Constants.h"
+#include "core/GenreTable.h"
+#include "core/Globals.h"
+#include "core/ListLine.h"
+#include "core/TextFile.h"
+#include "directory/RadioBrowserStations.h"
+#include "platform/Downloader.h"
+
+namespace {
+const QString kTopTenKey = QStringLiteral("TopTen");
+const QString kIdFileSuffix = QStringLiteral(".ids");
+
+// Genre key and the service's tag, in the order of the genre table.
+constexpr std::array<std::pair<const char*, const char*>, kSearchGenre> kGenreTags = {{
+    {"TopTen", ""},       {"Alternative", "alternative"}, {"Classical", "classical"}, {"Comedy", "comedy"},
+    {"Country", "country"}, {"Dance", "dance"},           {"Funk", "funk"},           {"Jazz", "jazz"},
+    {"Metal", "metal"},   {"Mixed", "variety"},           {"Pop", "pop"},             {"Rap", "rap"},
+    {"RnB", "rnb"},       {"Rock", "rock"},               {"Talk", "talk"},           {"Techno", "techno"},
+    {"80s", "80s"},       {"70s", "70s"},                 {"World", "world music"},
+}};
+
+QString queryValue(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// The number of a bandwidth class's suffix ("&maxbitrate=56" gives 56).
+int bitrateLimit(int bandwidthIndex)
+{
+    const int bandwidth = bandwidthIndex >= 0 && bandwidthIndex < kBandwidthCount ? bandwidthIndex : 0;
+    const QString suffix = QLatin1String(bitrateSuffixes[static_cast<size_t>(bandwidth)]);
+    return suffix.section(u'=', 1).toInt();
+}
+
+// maxentry as a count, -1 when it is none.
+int entryLimit(const QString& maxentry)
+{
+    bool ok = false;
+    const int limit = maxentry.trimmed().toInt(&ok);
+    return ok && limit > 0 ? limit : -1;
+}
+
+QString idFilePath(const QString& cachePath)
+{
+    QString path = cachePath;
+    if (path.endsWith(QStringLiteral(".dat")))
+        path.chop(4);
+    return path + kIdFileSuffix;
+}
+} // namespace
+
+RadioBrowserDirectory::RadioBrowserDirectory(QString baseAddress, Downloader& download,
+                                             std::unique_ptr<ClickCounter> clicks)
+    : baseAddress_(std::move(baseAddress)), download_(download), clicks_(std::move(clicks))
+{
+}
+
+QString RadioBrowserDirectory::tagOfGenre(const QString& key)
+{
+    for (const auto& [genre, tag] : kGenreTags) {
+        if (key == QLatin1String(genre))
+            return QLatin1String(tag);
+    }
+    return key.toLower();
+}
+
+QString RadioBrowserDirectory::buildQueryUrl(const QString& base, const DirectoryQuery& query)
+{
+    const QString tail = QStringLiteral("bitrateMax=%1&limit=%2&order=clickcount&reverse=true&hidebroken=true")
+                             .arg(bitrateLimit(query.bandwidthIndex))
+                             .arg(queryValue(query.maxentry));
+    const QString search = base + QStringLiteral("/json/stations/search?");
+    if (query.key == kSearchTag)
+        return search + QStringLiteral("name=") + queryValue(query.searchTerm) + u'&' + tail;
+    if (query.key == kTopTenKey)
+        return query.bySearch ? search + tail : base + QStringLiteral("/json/stations/topclick/") + queryValue(query.maxentry);
+    if (query.bySearch)
+        return search + QStringLiteral("name=") + queryValue(query.key) + u'&' + tail;
+    return search + QStringLiteral("tag=") + queryValue(tagOfGenre(query.key)) + QStringLiteral("&tagExact=true&")
+           + tail;
+}
+
+QString RadioBrowserDirectory::mirrorOf(const QString& base, const QByteArray& servers, quint32 pick)
+{
+    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]{0,252})(?::[0-9]{1,5})?$"));
+    QStringList names;
+    for (const QJsonValue& server : QJsonDocument::fromJson(servers).array()) {
+        const QString name = server.toObject().value(QLatin1String("name")).toString();
+        if (hostName.match(name).hasMatch() && !names.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty())
+        return {};
+    const QString scheme = QUrl(base).scheme();
+    return scheme + QStringLiteral("://") + names.at(static_cast<qsizetype>(pick % static_cast<quint32>(names.size())));
+}
+
+QString RadioBrowserDirectory::serviceBase()
+{
+    if (!mirrorAsked_) {
+        mirrorAsked_ = true;
+        const DownloadResult servers = download_.download(baseAddress_ + QStringLiteral("/json/servers"));
+        if (servers.state != Downloader::kStateFailed && !servers.timedOut && !servers.aborted)
+            mirror_ = mirrorOf(baseAddress_, servers.body, QRandomGenerator::global()->generate());
+    }
+    return mirror_.isEmpty() ? baseAddress_ : mirror_;
+}
+
+QString RadioBrowserDirectory::queryUrl(const DirectoryQuery& query)
+{
+    limit_ = entryLimit(query.maxentry);
+    bitrateMax_ = bitrateLimit(query.bandwidthIndex);
+    return buildQueryUrl(serviceBase(), query);
+}
+
+StationListing RadioBrowserDirectory::readListing(const QByteArray& answer, int from)
+{
+    (void)from; // an answer is read whole
+    RadioBrowserAnswer read = readRadioBrowserStations(answer, limit_, bitrateMax_);
+    StationListing listing;
+    listing.stations.reserve(read.stations.size());
+    listing.ids.reserve(static_cast<qsizetype>(read.stations.size()));
+    for (RadioBrowserStation& station : read.stations) {
+        listing.stations.push_back(Station{{}, std::move(station.name), std::move(station.address)});
+        listing.ids.append(std::move(station.id));
+    }
+    listing.firstMarkerPos = listing.stations.empty() ? 0 : 1;
+    return listing;
+}
+
+void RadioBrowserDirectory::queryFailed()
+{
+    // The mirror may be gone: the round-robin address serves the rest of the run.
+    mirror_.clear();
+}
+
+void RadioBrowserDirectory::listingStored(const QString& cachePath, const StationListing& listing)
+{
+    QStringList lines;
+    for (size_t i = 0; i < listing.stations.size() && i < static_cast<size_t>(listing.ids.size()); ++i) {
+        const QString& id = listing.ids.at(static_cast<qsizetype>(i));
+        if (id.isEmpty())
+            continue;
+        const QString& address = listing.stations[i].address;
+        if (const std::optional<QString> line = makeListLine(id, address)) {
+            idByAddress_.insert(address, id);
+            lines.append(*line);
+        }
+    }
+    writeTextLines(idFilePath(cachePath), lines);
+}
+
+void RadioBrowserDirectory::readIdFiles()
+{
+    idFilesRead_ = true;
+    const QDir data(globals().dataFolder());
+    for (const QString& name : data.entryList({QStringLiteral("*") + kIdFileSuffix}, QDir::Files)) {
+        QString address;
+        QString id;
+        for (const QString& line : readListFile(data.filePath(name)).lines) {
+            if (splitTwoFieldLine(line, &id, &address) && !idByAddress_.contains(address))
+                idByAddress_.insert(address, id);
+        }
+    }
+}
+
+void RadioBrowserDirectory::stationStarted(const QString& address)
+{
+    if (!idByAddress_.contains(address) && !idFilesRead_)
+        readIdFiles();
+    const QString id = idByAddress_.value(address);
+    if (!id.isEmpty() && clicks_)
+        clicks_->count((mirror_.isEmpty() ? baseAddress_ : mirror_) + QStringLiteral("/json/url/") + queryValue(id));
+}

@@ -1,0 +1,458 @@
+// The radio-browser service as the directory, against two HTTP servers on
+// 127.0.0.1: the service's round-robin address and one of its mirrors.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <functional>
+
+#include "core/ListLine.h"
+#include "core/TextFile.h"
+#include "directory/RadioBrowserDirectory.h"
+#include "directory/RadioBrowserStations.h"
+#include "tests/directory/DirectoryFixtures.h"
+#include "tests/directory/RadioBrowserAnswers.h"
+
+using namespace directory_test;
+
+namespace {
+const QString kTail = QStringLiteral("&order=clickcount&reverse=true&hidebroken=true");
+
+QString jazzQuery(int bitrateMax = 999, const QString& limit = QStringLiteral("20"))
+{
+    return QStringLiteral("/json/stations/search?tag=jazz&tagExact=true&bitrateMax=%1&limit=%2").arg(bitrateMax).arg(limit)
+           + kTail;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool waitUntil(const std::function<bool()>& done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+QJsonObject withField(QJsonObject station, const char* field, const QJsonValue& value)
+{
+    if (value.isUndefined())
+        station.remove(QLatin1String(field));
+    else
+        station.insert(QLatin1String(field), value);
+    return station;
+}
+
+QByteArray answerOf(std::initializer_list<QJsonValue> entries)
+{
+    QJsonArray array;
+    for (const QJsonValue& entry : entries)
+        array.append(entry);
+    return toJson(array);
+}
+
+// Captions and addresses of the station items, without the separator and command item.
+QStringList stationItems(const MenuModel& menu)
+{
+    QStringList items = menuItems(menu);
+    if (items.size() >= 2 && items[items.size() - 2] == QStringLiteral("-|-"))
+        items.resize(items.size() - 2);
+    return items;
+}
+
+class RadioBrowserTest : public ::testing::Test {
+protected:
+    RadioBrowserTest()
+    {
+        service.setBody(QStringLiteral("/json/servers"),
+                        serverList({QStringLiteral("bad host!"), QStringLiteral("127.0.0.1:%1").arg(mirror.port())}));
+    }
+
+    static std::function<std::unique_ptr<DirectorySource>(Downloader&)> sourceAt(const QString& base)
+    {
+        return [base](Downloader& download) {
+            return std::make_unique<RadioBrowserDirectory>(base, download, makeNetworkClickCounter());
+        };
+    }
+
+    void reloadJazz(const QByteArray& answer, FakeMainForm& on)
+    {
+        mirror.setBody(jazzQuery(), answer);
+        on.client.currentGenre = 7;
+        on.client.queryDirectory(QStringLiteral("Jazz"), on.stationMenu(7), 0, false);
+    }
+    void reloadJazz(const QByteArray& answer) { reloadJazz(answer, form); }
+
+    ScopedUserFolder folder;
+    MessageRecorder recorder;
+    FixtureHttpServer service;
+    FixtureHttpServer mirror;
+    FakeMainForm form{sourceAt(service.baseAddress())};
+    MenuModel& jazz = form.stationMenu(7);
+};
+} // namespace
+
+TEST(RadioBrowserQuery, EveryKindOfQuery)
+{
+    const QString base = QStringLiteral("https://de1.api.radio-browser.info");
+    struct Case {
+        const char* key;
+        bool bySearch;
+        const char* term;
+        int bandwidth;
+        const char* maxentry;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Jazz", false, "", 3, "20", "/json/stations/search?tag=jazz&tagExact=true&bitrateMax=56&limit=20"},
+        {"Jazz", true, "ignored", 3, "20", "/json/stations/search?name=Jazz&bitrateMax=56&limit=20"},
+        {"Mixed", false, "", 0, "20", "/json/stations/search?tag=variety&tagExact=true&bitrateMax=999&limit=20"},
+        {"World", false, "", 5, "20", "/json/stations/search?tag=world%20music&tagExact=true&bitrateMax=999&limit=20"},
+        {"80s", false, "", 1, "20", "/json/stations/search?tag=80s&tagExact=true&bitrateMax=24&limit=20"},
+        {"RnB", false, "", 2, "150", "/json/stations/search?tag=rnb&tagExact=true&bitrateMax=32&limit=150"},
+        {"TopTen", false, "", 4, "25", "/json/stations/topclick/25"},
+        {"TopTen", true, "", 4, "25", "/json/stations/search?bitrateMax=128&limit=25"},
+        {"search", false, "rock & roll", 0, "20", "/json/stations/search?name=rock%20%26%20roll&bitrateMax=999&limit=20"},
+        {"search", true, "a=b?c#d", 0, "20", "/json/stations/search?name=a%3Db%3Fc%23d&bitrateMax=999&limit=20"},
+        {"search", false, "", 4, "20", "/json/stations/search?name=&bitrateMax=128&limit=20"},
+        {"search", false, "Caf\xc3\xa9", 9, "20", "/json/stations/search?name=Caf%C3%A9&bitrateMax=999&limit=20"},
+        {"Rock", false, "", 0, "5&x=1", "/json/stations/search?tag=rock&tagExact=true&bitrateMax=999&limit=5%26x%3D1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        const QString expected = base + QString::fromUtf8(c.expected);
+        const QString url = RadioBrowserDirectory::buildQueryUrl(
+            base, DirectoryQuery{QString::fromUtf8(c.key), c.bySearch, QString::fromUtf8(c.term), c.bandwidth,
+                                 QString::fromUtf8(c.maxentry)});
+        EXPECT_EQ(url, expected.contains(u'?') ? expected + kTail : expected);
+    }
+}
+
+TEST(RadioBrowserQuery, EveryGenreHasItsOwnTag)
+{
+    QStringList tags;
+    for (int i = 1; i < kSearchGenre; ++i) {
+        const QString tag = RadioBrowserDirectory::tagOfGenre(QLatin1String(genreKeys[static_cast<size_t>(i)]));
+        EXPECT_FALSE(tag.isEmpty()) << genreKeys[static_cast<size_t>(i)];
+        EXPECT_FALSE(tags.contains(tag)) << tag.toStdString();
+        tags.append(tag);
+    }
+    EXPECT_TRUE(RadioBrowserDirectory::tagOfGenre(QStringLiteral("TopTen")).isEmpty());
+}
+
+TEST(RadioBrowserQuery, MirrorIsAUsableNameFromTheServerList)
+{
+    const QString base = QStringLiteral("https://all.api.radio-browser.info");
+    EXPECT_EQ(RadioBrowserDirectory::mirrorOf(base, serverList({"de1.api.radio-browser.info"}), 7),
+              QStringLiteral("https://de1.api.radio-browser.info"));
+    EXPECT_EQ(RadioBrowserDirectory::mirrorOf(base, serverList({"a.test", "b.test"}), 1), QStringLiteral("https://b.test"));
+    for (const QByteArray& junk :
+         {QByteArray(), QByteArray("{}"), QByteArray("[1, null, {\"name\": 5}]"),
+          serverList({"evil.test/path?x=", "a b", "", "-x.test", "host\r\nX: y", "x.test:123456"})})
+        EXPECT_EQ(RadioBrowserDirectory::mirrorOf(base, junk, 0), QString()) << junk.toStdString();
+}
+
+TEST_F(RadioBrowserTest, GenreReloadAsksAMirrorAndFillsSubmenuAndCacheFile)
+{
+    reloadJazz(answerOf({stationObject(1, "Smooth & Easy"), stationObject(2, "Bebop Hour")}));
+
+    EXPECT_EQ(service.requests(), QStringList{"/json/servers"});
+    EXPECT_EQ(mirror.requests(), QStringList{jazzQuery()});
+    EXPECT_EQ(form.client.queryUrl, mirror.baseAddress() + jazzQuery());
+    for (const QByteArray& head : service.requestHeads() + mirror.requestHeads())
+        EXPECT_TRUE(head.toLower().contains("\r\nuser-agent: tunelark/1.1.5")) << head.toStdString();
+    EXPECT_EQ(menuItems(jazz), (QStringList{"Smooth & Easy|" + streamAddress(1), "Bebop Hour|" + streamAddress(2), "-|-",
+                                            "Reload|reload"}));
+    EXPECT_EQ(readBytes(folder.cachePath("Jazz")),
+              ("Smooth & Easy%#$" + streamAddress(1) + "\r\nBebop Hour%#$" + streamAddress(2) + "\r\n").toUtf8());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    // The mirror is asked for once per run.
+    form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(service.requests(), QStringList{"/json/servers"});
+    EXPECT_EQ(mirror.requests().size(), 2);
+}
+
+TEST_F(RadioBrowserTest, WithoutAServerListTheRoundRobinAddressServes)
+{
+    FixtureHttpServer alone;
+    FakeMainForm on(sourceAt(alone.baseAddress()));
+    alone.setBody(jazzQuery(), stationArray(3));
+    on.client.currentGenre = 7;
+    on.client.queryDirectory(QStringLiteral("Jazz"), on.stationMenu(7), 0, false);
+    EXPECT_EQ(alone.requests(), (QStringList{"/json/servers", jazzQuery()}));
+    EXPECT_EQ(on.stationMenu(7).count(), 5);
+}
+
+TEST_F(RadioBrowserTest, CaptionsAreShortenedAndTheCacheKeepsTheFullName)
+{
+    globals().maxchar = 10;
+    reloadJazz(answerOf({stationObject(1, "A rather long station name")}));
+    EXPECT_EQ(jazz.caption(0), QStringLiteral("A rath ..."));
+    EXPECT_EQ(readBytes(folder.cachePath("Jazz")), ("A rather long station name%#$" + streamAddress(1) + "\r\n").toUtf8());
+}
+
+TEST(RadioBrowserStations, OnlyCheckedPlayableStationsWithinTheBitrate)
+{
+    const QJsonObject good = stationObject(1, "Good");
+    struct Case {
+        const char* what;
+        QJsonObject station;
+        int bitrateMax;
+        QString address; // empty: not listed
+    };
+    const QString resolved = streamAddress(1);
+    const QString url = QStringLiteral("http://station1.test/listen.pls");
+    const Case cases[] = {
+        {"as listed", good, 999, resolved},
+        {"last check failed", withField(good, "lastcheckok", 0), 999, {}},
+        {"last check as text", withField(good, "lastcheckok", "1"), 999, {}},
+        {"no last check", withField(good, "lastcheckok", QJsonValue::Undefined), 999, {}},
+        {"codec unknown", withField(good, "codec", "UNKNOWN"), 999, {}},
+        {"video", withField(good, "codec", "AAC,H.264"), 999, {}},
+        {"no codec", withField(good, "codec", QJsonValue::Undefined), 999, {}},
+        {"AAC+", withField(good, "codec", "AAC+"), 999, resolved},
+        {"ogg in lower case", withField(good, "codec", "ogg"), 999, resolved},
+        {"FLAC", withField(withField(good, "codec", "FLAC"), "bitrate", 0), 56, resolved},
+        {"HLS", withField(good, "hls", 1), 999, {}},
+        {"above the class", withField(good, "bitrate", 192), 128, {}},
+        {"at the class", withField(good, "bitrate", 128), 128, resolved},
+        {"bit rate as text", withField(good, "bitrate", "320"), 24, resolved},
+        {"nothing resolved", withField(good, "url_resolved", ""), 999, url},
+        {"resolved not a web address", withField(good, "url_resolved", "ftp://x.test/a"), 999, url},
+        {"resolved a number", withField(good, "url_resolved", 17), 999, url},
+        {"no address at all", withField(withField(good, "url_resolved", ""), "url", ""), 999, {}},
+        {"script address", withField(withField(good, "url_resolved", ""), "url", "javascript:alert(1)"), 999, {}},
+        {"name a number", withField(good, "name", 5), 999, {}},
+        {"name of blanks", withField(good, "name", " \t\r\n"), 999, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RadioBrowserAnswer answer = readRadioBrowserStations(answerOf({c.station}), -1, c.bitrateMax);
+        EXPECT_TRUE(answer.isArray);
+        if (c.address.isEmpty()) {
+            EXPECT_TRUE(answer.stations.empty());
+        } else {
+            ASSERT_EQ(answer.stations.size(), 1u);
+            EXPECT_EQ(answer.stations[0].address, c.address);
+            EXPECT_EQ(answer.stations[0].id, stationUuid(1));
+        }
+    }
+}
+
+TEST(RadioBrowserStations, NamesAndAddressesFitTheListLine)
+{
+    const struct {
+        const char* name;
+        const char* expected; // empty: not listed
+    } names[] = {
+        {"Plain", "Plain"},
+        {"Two\r\nLines", "Two Lines"},
+        {"Split%#$Field", "Split Field"},
+        {"%#$%#$", ""},
+        {"\t Tab\x07 Bell \x1b", "Tab  Bell"},
+        {"Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac", "Caf\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.name);
+        const RadioBrowserAnswer answer = readRadioBrowserStations(
+            answerOf({withField(stationObject(1, "x"), "name", QString::fromUtf8(n.name))}), -1, -1);
+        if (*n.expected == '\0') {
+            EXPECT_TRUE(answer.stations.empty());
+        } else {
+            ASSERT_EQ(answer.stations.size(), 1u);
+            EXPECT_EQ(answer.stations[0].name, QString::fromUtf8(n.expected));
+        }
+    }
+
+    for (const char* address : {"http://a.test/x\r\nHost: b", "http://a.test/%#$x", "http://a.test/a b", "http://a.test/\x01",
+                                "http:///nohost", "file:///etc/passwd", "http://a.test/%zz", ""})
+        EXPECT_EQ(usableStationAddress(QString::fromUtf8(address)), QString()) << address;
+    for (const char* address : {"http://a.test:8000/live", "HTTPS://a.test/x?y=1&z=%20", "http://[::1]:8000/"})
+        EXPECT_EQ(usableStationAddress(QString::fromUtf8(address)), QString::fromUtf8(address)) << address;
+}
+
+TEST_F(RadioBrowserTest, JunkEntriesNeverBreakTheCacheFile)
+{
+    const QJsonObject good = stationObject(1, "Good");
+    const QByteArray answer = answerOf({
+        42, QJsonValue::Null, "a string", QJsonArray{1, 2}, QJsonObject{},
+        withField(good, "name", "Two\r\nLines"),
+        withField(withField(good, "name", "Sep%#$arated"), "url_resolved", "http://a.test/1"),
+        withField(withField(good, "name", "Bad address"), "url_resolved", "http://a.test/%#$"),
+        withField(withField(good, "name", "Bad url"), "url", "http://a.test/\r\nx"),
+        withField(withField(good, "name", QJsonValue::Null), "url_resolved", "http://a.test/3"),
+        withField(withField(good, "stationuuid", 12), "url_resolved", "http://a.test/4"),
+    });
+    reloadJazz(answer);
+
+    const QStringList expected = {"Two Lines|" + streamAddress(1), "Sep arated|http://a.test/1",
+                                  "Bad address|http://station1.test/listen.pls", "Bad url|" + streamAddress(1),
+                                  "Good|http://a.test/4"};
+    EXPECT_EQ(stationItems(jazz), expected);
+    // Read back, the cache gives the very same submenu: no line was split or skipped.
+    const QStringList lines = readTextLines(folder.cachePath("Jazz"));
+    EXPECT_EQ(lines.size(), expected.size());
+    MenuModel& readBack = form.stationMenu(8);
+    form.client.ladeoffline(readBack, folder.cachePath("Jazz"), QString());
+    EXPECT_EQ(menuItems(readBack), menuItems(jazz));
+}
+
+TEST_F(RadioBrowserTest, AnswersWithoutStationsKeepSubmenuAndCacheFile)
+{
+    reloadJazz(stationArray(2));
+    const QByteArray cached = readBytes(folder.cachePath("Jazz"));
+    const QStringList menu = menuItems(jazz);
+    const QByteArray notCheckedOk = answerOf({withField(stationObject(3, "Down"), "lastcheckok", 0)});
+    for (const QByteArray& answer : {QByteArray(), QByteArray("[]"), QByteArray("{\"error\": \"overloaded\"}"),
+                                     QByteArray("<html><body>502 Bad Gateway</body></html>"), QByteArray("[{\"name\":"),
+                                     QByteArray("null"), QByteArray("42"), QByteArray("\xff\xfe[]"), notCheckedOk}) {
+        SCOPED_TRACE(answer.toStdString());
+        reloadJazz(answer);
+        EXPECT_EQ(form.client.firstMarkerPos, 0); // the caller sends its fallback query
+        EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cached);
+        EXPECT_EQ(menuItems(jazz), menu);
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(RadioBrowserTest, AnErrorStatusIsReadLikeAnyAnswer)
+{
+    FixtureHttpServer::Route overloaded{QByteArray("{\"error\": true}")};
+    overloaded.status = 503;
+    mirror.setRoute(jazzQuery(), overloaded);
+    form.client.currentGenre = 7;
+    form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(form.client.firstMarkerPos, 0);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(RadioBrowserTest, HugeAnswerIsCutToTheEntriesAskedFor)
+{
+    QJsonArray array;
+    for (int n = 1; n <= 100000; ++n)
+        array.append(QJsonObject{{"stationuuid", stationUuid(n)}, {"name", QStringLiteral("S%1").arg(n)},
+                                 {"url_resolved", streamAddress(n)}, {"codec", "MP3"}, {"lastcheckok", 1}});
+    const QByteArray answer = toJson(array);
+
+    reloadJazz(answer);
+    EXPECT_EQ(jazz.count(), 22);
+
+    form.entries = QStringLiteral("100000");
+    mirror.setBody(jazzQuery(999, "100000"), answer);
+    form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(jazz.count(), 100002);
+    EXPECT_EQ(readTextLines(folder.cachePath("Jazz")).size(), 100000);
+}
+
+TEST_F(RadioBrowserTest, FailedDownloadIsToldOnceAndLeavesTheMirror)
+{
+    reloadJazz(stationArray(2));
+    const QByteArray cached = readBytes(folder.cachePath("Jazz"));
+    FixtureHttpServer::Route drop;
+    drop.dropConnection = true;
+    mirror.setRoute(jazzQuery(), drop);
+
+    form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
+    EXPECT_EQ(form.client.inetstate, Downloader::kStateFailed);
+    EXPECT_EQ(form.client.firstMarkerPos, 1); // no fallback after a failed transfer
+    EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cached);
+
+    // The next query goes to the round-robin address.
+    service.setBody(jazzQuery(), stationArray(1));
+    form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(service.requests(), (QStringList{"/json/servers", jazzQuery()}));
+    EXPECT_EQ(jazz.count(), 3);
+}
+
+TEST_F(RadioBrowserTest, SearchIsANameSearchIntoSearchDat)
+{
+    const QString target = QStringLiteral("/json/stations/search?name=lark%20%26%20song&bitrateMax=999&limit=20") + kTail;
+    mirror.setBody(target, answerOf({stationObject(4, "Lark & Song FM")}));
+    form.client.searchTerm = QStringLiteral("lark & song");
+    form.client.currentGenre = kSearchGenre;
+    MenuModel& search = form.stationMenu(kSearchGenre);
+    form.client.queryDirectory(QStringLiteral("search"), search, 0, false);
+
+    EXPECT_EQ(mirror.requests(), QStringList{target});
+    EXPECT_EQ(menuItems(search), (QStringList{"Lark & Song FM|" + streamAddress(4), "-|-", "New Search|search"}));
+    EXPECT_EQ(readBytes(folder.cachePath("search")), ("Lark & Song FM%#$" + streamAddress(4) + "\r\n").toUtf8());
+}
+
+TEST_F(RadioBrowserTest, ReloadAllFallsBackToANameSearchForAnEmptyTag)
+{
+    for (int i = 0; i < kSearchGenre; ++i)
+        form.visible[static_cast<size_t>(i)] = i == 7 || i == 0;
+    mirror.setBody(QStringLiteral("/json/stations/topclick/20"), stationArray(2));
+    mirror.setBody(jazzQuery(), "[]");
+    const QString byName = QStringLiteral("/json/stations/search?name=Jazz&bitrateMax=999&limit=20") + kTail;
+    mirror.setBody(byName, answerOf({stationObject(9, "Jazz by Name")}));
+    GenreReload reload(form, form.client, form.texts);
+    reload.startReloadAll();
+
+    EXPECT_EQ(mirror.requests(), (QStringList{"/json/stations/topclick/20", jazzQuery(), byName}));
+    EXPECT_EQ(form.stationMenu(0).count(), 4);
+    EXPECT_EQ(stationItems(jazz), QStringList{"Jazz by Name|" + streamAddress(9)});
+}
+
+TEST_F(RadioBrowserTest, TopStreamsKeepToTheBandwidthClass)
+{
+    form.bandwidth = 1; // 24 kbit/s: the most played list is cut on our side
+    QJsonArray top{stationObject(1, "Loud"), withField(stationObject(2, "Thin"), "bitrate", 24)};
+    mirror.setBody(QStringLiteral("/json/stations/topclick/20"), toJson(top));
+    form.client.currentGenre = 0;
+    form.client.queryDirectory(QStringLiteral("TopTen"), form.stationMenu(0), 0, false);
+    EXPECT_EQ(stationItems(form.stationMenu(0)), QStringList{"Thin|" + streamAddress(2)});
+}
+
+TEST_F(RadioBrowserTest, StartingAStationCountsAClickWithoutWaitingForIt)
+{
+    reloadJazz(stationArray(2));
+    // The click is never answered: a start that waited for it would hang here.
+    FixtureHttpServer::Route silent;
+    silent.sentBytes = 0;
+    silent.holdOpen = true;
+    const QString click = QStringLiteral("/json/url/") + stationUuid(2);
+    mirror.setRoute(click, silent);
+
+    form.client.stationStarted(streamAddress(2));
+    form.client.stationStarted(QStringLiteral("http://unknown.test/stream"));
+
+    ASSERT_TRUE(waitUntil([&] { return mirror.requests().contains(click); }));
+    EXPECT_TRUE(mirror.requestHeads().last().toLower().contains("\r\nuser-agent: tunelark/1.1.5"));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    EXPECT_EQ(mirror.requests().count(click), 1);
+    EXPECT_EQ(mirror.requests().filter(QStringLiteral("/json/url/")).size(), 1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(RadioBrowserTest, ClicksAfterARestartComeFromTheStoredIds)
+{
+    reloadJazz(stationArray(3));
+    FixtureHttpServer::Route drop;
+    drop.dropConnection = true;
+    const QString click = QStringLiteral("/json/url/") + stationUuid(3);
+    service.setRoute(click, drop); // a failed click is nobody's concern
+
+    // A new run that has not asked the service anything yet: the round-robin address.
+    FakeMainForm restarted(sourceAt(service.baseAddress()));
+    restarted.client.ladeoffline(restarted.stationMenu(7), folder.cachePath("Jazz"), QString());
+    restarted.client.stationStarted(restarted.stationMenu(7).tag(2));
+
+    ASSERT_TRUE(waitUntil([&] { return service.requests().contains(click); }));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(RadioBrowserTest, PageDirectoryCountsNoClicks)
+{
+    FakeMainForm pages(mirror.baseAddress());
+    pages.client.stationStarted(streamAddress(1));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_TRUE(mirror.requests().isEmpty());
+}
