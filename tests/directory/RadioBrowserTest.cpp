@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 
 #include "core/ListLine.h"
@@ -455,4 +457,86 @@ TEST_F(RadioBrowserTest, PageDirectoryCountsNoClicks)
     pages.client.stationStarted(streamAddress(1));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_TRUE(mirror.requests().isEmpty());
+}
+
+namespace {
+// radiobrowser_server.py on a free port, serving the stations of a file.
+class ServiceProcess {
+public:
+    explicit ServiceProcess(const QJsonArray& stations)
+    {
+        writeFileAtomically(root_.filePath("stations.json"), toJson(stations));
+        process_.start(QStringLiteral("python3"),
+                       {QStringLiteral(TUNELARK_TEST_SOURCE_DIR "/tests/support/radiobrowser_server.py"),
+                        QStringLiteral("--stations"), root_.filePath("stations.json"), QStringLiteral("--port"),
+                        QStringLiteral("0"), QStringLiteral("--log"), root_.filePath("requests.log")});
+        if (process_.waitForReadyRead(10000))
+            port_ = QString::fromLatin1(process_.readLine()).section(u' ', 1).trimmed().toInt();
+    }
+    ~ServiceProcess()
+    {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    bool started() const { return port_ != 0; }
+    QStringList requests() const { return readTextLines(root_.filePath("requests.log")); }
+
+private:
+    QTemporaryDir root_;
+    QProcess process_;
+    int port_ = 0;
+};
+
+QJsonObject taggedStation(int n, const QString& name, const QString& tags)
+{
+    return withField(stationObject(n, name), "tags", tags);
+}
+} // namespace
+
+TEST_F(RadioBrowserTest, ReloadAllFromTheServiceFillsEveryGenre)
+{
+    QJsonArray stations;
+    int n = 0;
+    for (int i = 1; i < kSearchGenre; ++i) {
+        const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
+        if (key == u"Comedy")
+            continue; // no station has the tag: the name search finds one
+        const QString tag = RadioBrowserDirectory::tagOfGenre(key);
+        stations.append(taggedStation(++n, key + QStringLiteral(" One"), tag + QStringLiteral(",other")));
+        stations.append(taggedStation(++n, key + QStringLiteral(" Two"), QStringLiteral("x,") + tag));
+    }
+    stations.append(withField(taggedStation(++n, QStringLiteral("Jazz Broken"), QStringLiteral("jazz")), "lastcheckok", 0));
+    stations.append(taggedStation(++n, QStringLiteral("The Comedy Hour"), QStringLiteral("humour")));
+    ServiceProcess python(stations);
+    ASSERT_TRUE(python.started());
+
+    FakeMainForm on(sourceAt(python.base()));
+    GenreReload reload(on, on.client, on.texts);
+    reload.startReloadAll();
+
+    QStringList expected = {QStringLiteral("/json/servers"), QStringLiteral("/json/stations/topclick/20")};
+    for (int i = 1; i < kSearchGenre; ++i) {
+        const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
+        expected.append(RadioBrowserDirectory::buildQueryUrl({}, DirectoryQuery{key, false, {}, 0, "20"}));
+        if (key == u"Comedy")
+            expected.append(RadioBrowserDirectory::buildQueryUrl({}, DirectoryQuery{key, true, {}, 0, "20"}));
+    }
+    EXPECT_EQ(python.requests(), expected);
+    EXPECT_EQ(on.stationMenu(0).count(), 20 + 2);
+    EXPECT_EQ(stationItems(on.stationMenu(3)), QStringList{"The Comedy Hour|" + streamAddress(n)});
+    for (int i = 1; i < kSearchGenre; ++i) {
+        const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
+        if (key != u"Comedy") {
+            EXPECT_EQ(stationItems(on.stationMenu(i)).size(), 2) << key.toStdString();
+        }
+    }
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    // Station n streams from streamN.test.
+    const QString address = on.stationMenu(7).tag(0);
+    const int number = QRegularExpression(QStringLiteral("stream(\\d+)\\.test")).match(address).captured(1).toInt();
+    on.client.stationStarted(address);
+    const QString click = QStringLiteral("/json/url/") + stationUuid(number);
+    ASSERT_TRUE(waitUntil([&] { return python.requests().contains(click); }));
 }

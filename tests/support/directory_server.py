@@ -28,10 +28,11 @@ import gzip
 import json
 import os
 import sys
-import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
 from urllib.parse import parse_qs, urlsplit
+
+from fixture_server import LoggingServer, serve
 
 NOT_FOUND_PAGE = b"<html><body>No stations found</body></html>"
 
@@ -119,14 +120,10 @@ def content_type(path):
     return "text/html; charset=utf-8"
 
 
-class DirectoryServer(ThreadingHTTPServer):
-    daemon_threads = True
-
+class DirectoryServer(LoggingServer):
     def __init__(self, port, root, log_path):
-        super().__init__(("127.0.0.1", port), DirectoryHandler)
+        super().__init__(port, DirectoryHandler, log_path)
         self.root = os.path.realpath(root)
-        self.log_path = log_path
-        self.log_lock = threading.Lock()
 
     def routes(self):
         try:
@@ -135,12 +132,6 @@ class DirectoryServer(ThreadingHTTPServer):
         except (OSError, ValueError):
             return {}
 
-    def log_request_target(self, target):
-        if not self.log_path:
-            return
-        with self.log_lock, open(self.log_path, "a", encoding="utf-8") as log:
-            log.write(target + "\n")
-
 
 def main():
     parser = argparse.ArgumentParser(description="Station directory fixture on 127.0.0.1")
@@ -148,13 +139,7 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--log", help="file that gets every request target")
     args = parser.parse_args()
-    server = DirectoryServer(args.port, args.root, args.log)
-    print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    return 0
+    return serve(DirectoryServer(args.port, args.root, args.log))
 
 
 if __name__ == "__main__":

@@ -19,8 +19,10 @@ import argparse
 import json
 import sys
 import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
 from urllib.parse import parse_qs, unquote, urlsplit
+
+from fixture_server import LoggingServer, serve
 
 
 def as_int(text, default):
@@ -86,6 +88,7 @@ class ServiceHandler(BaseHTTPRequestHandler):
                 if station.get("stationuuid") == uuid:
                     with self.server.lock:
                         station["clickcount"] = as_int(station.get("clickcount"), 0) + 1
+                        self.server.answers.clear()
                     return 200, {"ok": True, "message": "retrieved station url", "stationuuid": uuid,
                                  "name": station.get("name"), "url": station.get("url_resolved")}
             return 200, {"ok": False, "message": "station not found"}
@@ -93,8 +96,11 @@ class ServiceHandler(BaseHTTPRequestHandler):
 
     def do_GET(self):
         self.server.log_request_target(self.path)
-        status, value = self.answer()
-        body = json.dumps(value).encode("utf-8")
+        if self.path.startswith("/json/url/"):
+            status, value = self.answer()
+            body = json.dumps(value).encode("utf-8")
+        else:
+            status, body = self.server.answer_of(self.path, self.answer)
         self.send_response(status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
         self.send_header("Content-Length", str(len(body)))
@@ -103,20 +109,19 @@ class ServiceHandler(BaseHTTPRequestHandler):
         self.wfile.write(body)
 
 
-class ServiceServer(ThreadingHTTPServer):
-    daemon_threads = True
-
+class ServiceServer(LoggingServer):
     def __init__(self, port, stations, log_path):
-        super().__init__(("127.0.0.1", port), ServiceHandler)
+        super().__init__(port, ServiceHandler, log_path)
         self.stations = stations
-        self.log_path = log_path
         self.lock = threading.Lock()
+        self.answers = {}  # encoded answers by request target, until the next click
 
-    def log_request_target(self, target):
-        if not self.log_path:
-            return
-        with self.lock, open(self.log_path, "a", encoding="utf-8") as log:
-            log.write(target + "\n")
+    def answer_of(self, target, make):
+        with self.lock:
+            if target not in self.answers:
+                status, value = make()
+                self.answers[target] = status, json.dumps(value).encode("utf-8")
+            return self.answers[target]
 
 
 def main():
@@ -127,13 +132,7 @@ def main():
     args = parser.parse_args()
     with open(args.stations, encoding="utf-8") as source:
         stations = [s for s in json.load(source) if isinstance(s, dict)]
-    server = ServiceServer(args.port, stations, args.log)
-    print("PORT %d" % server.server_address[1], flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-    return 0
+    return serve(ServiceServer(args.port, stations, args.log))
 
 
 if __name__ == "__main__":
