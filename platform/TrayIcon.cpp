@@ -80,7 +80,9 @@ void TrayIcon::apply(int action, const QIcon& icon, const QString& tooltip)
     case Add:
         if (!tray_) {
             tray_ = new QSystemTrayIcon;
-            connect(tray_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated);
+            // Queued: a StatusNotifierItem host gets its answer to Activate at
+            // once, not when the menu that the click opens has closed.
+            connect(tray_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated, Qt::QueuedConnection);
             // The embedded window may be made, and made anew, whenever a tray host appears.
             if (qApp)
                 qApp->installEventFilter(this);

@@ -1,0 +1,267 @@
+// The tray on a desktop without an XEmbed tray: the real program on Xvfb and
+// a private session bus with a StatusNotifierWatcher and a registered host.
+// Its item registers, and the host's Activate and ContextMenu open the menus
+// that the left and right button settings name, where the host clicked.
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "tests/support/PrivateSessionBus.h"
+
+namespace {
+constexpr int kDeadlineMs = 15000;
+const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kWatcherPath = QStringLiteral("/StatusNotifierWatcher");
+const QString kItemInterface = QStringLiteral("org.kde.StatusNotifierItem");
+
+bool waitUntil(const std::function<bool()>& done, int ms = kDeadlineMs)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (done())
+            return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return done();
+}
+
+// A helper process that the test stops at its end.
+class Helper {
+public:
+    Helper(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+    {
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.start(program, args);
+        process_.waitForStarted(kDeadlineMs);
+    }
+    ~Helper()
+    {
+        if (process_.state() == QProcess::NotRunning)
+            return;
+        process_.terminate();
+        if (!process_.waitForFinished(kDeadlineMs))
+            process_.kill();
+        process_.waitForFinished(kDeadlineMs);
+    }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+// The menus on the screen: visible windows of the program taller than a pixel.
+struct Popup {
+    int x = 0;
+    int y = 0;
+    int height = 0;
+};
+
+class Screen {
+public:
+    explicit Screen(QProcessEnvironment env) : env_(std::move(env)) {}
+
+    QString xdotool(const QStringList& args) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(env_);
+        tool.start(QStringLiteral("xdotool"), args);
+        tool.waitForFinished(kDeadlineMs);
+        return tool.exitCode() == 0 ? QString::fromUtf8(tool.readAllStandardOutput()) : QString();
+    }
+
+    std::vector<Popup> popups() const
+    {
+        std::vector<Popup> shown;
+        const QStringList windows = xdotool({"search", "--onlyvisible", "--class", "tunelark"}).split(u'\n', Qt::SkipEmptyParts);
+        for (const QString& window : windows) {
+            Popup popup;
+            int width = 0;
+            for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split(u'\n')) {
+                const QString value = line.section(u'=', 1);
+                if (line.startsWith(u"X="))
+                    popup.x = value.toInt();
+                else if (line.startsWith(u"Y="))
+                    popup.y = value.toInt();
+                else if (line.startsWith(u"HEIGHT="))
+                    popup.height = value.toInt();
+                else if (line.startsWith(u"WIDTH="))
+                    width = value.toInt();
+            }
+            if (width > 1 && popup.height > 1)
+                shown.push_back(popup);
+        }
+        return shown;
+    }
+
+private:
+    QProcessEnvironment env_;
+};
+
+bool haveTools()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "dbus-daemon", "status-notifier-watcher"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// Xvfb, the bus with its watcher and host, and the program's HOME.
+class StatusNotifierDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!haveTools())
+            GTEST_SKIP() << "needs Xvfb, xdotool, dbus-daemon and status-notifier-watcher";
+        ASSERT_TRUE(bus.isRunning());
+        env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "WAYLAND_DISPLAY", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+
+        xvfb = std::make_unique<Helper>(QStringLiteral("Xvfb"),
+                                        QStringList{"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, env);
+        ASSERT_TRUE(waitUntil([&] { return xvfb->process().canReadLine(); }));
+        env.insert(QStringLiteral("DISPLAY"), u':' + QString::fromLatin1(xvfb->process().readLine()).trimmed());
+
+        host = QDBusConnection::connectToBus(bus.address(), QStringLiteral("tray-host"));
+        ASSERT_TRUE(host.isConnected());
+        watcher = std::make_unique<Helper>(QStringLiteral("status-notifier-watcher"), QStringList{}, env);
+        ASSERT_TRUE(waitUntil([&] { return host.interface()->isServiceRegistered(kWatcher).value(); }));
+        const QString hostName = QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
+        ASSERT_TRUE(host.registerService(hostName));
+        const QDBusMessage registered = host.call(QDBusMessage::createMethodCall(
+            kWatcher, kWatcherPath, kWatcher, QStringLiteral("RegisterStatusNotifierHost")) << hostName);
+        ASSERT_NE(registered.type(), QDBusMessage::ErrorMessage) << registered.errorMessage().toStdString();
+        ASSERT_TRUE(watcherProperty(QStringLiteral("IsStatusNotifierHostRegistered")).toBool());
+    }
+
+    void TearDown() override
+    {
+        program.reset();
+        QDBusConnection::disconnectFromBus(QStringLiteral("tray-host"));
+    }
+
+    QVariant watcherProperty(const QString& name)
+    {
+        const QDBusMessage reply = host.call(QDBusMessage::createMethodCall(
+            kWatcher, kWatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
+            << kWatcher << name);
+        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().first().value<QDBusVariant>().variant();
+    }
+
+    // Starts the program with these mouse settings; true once its item is registered.
+    bool startProgram(int leftmouse, int rightmouse)
+    {
+        program.reset();
+        home = std::make_unique<QTemporaryDir>();
+        const QString user = home->filePath(QStringLiteral("home/.config/velquor/vek"));
+        QDir().mkpath(user);
+        QDir().mkpath(home->filePath(QStringLiteral("runtime")));
+        QFile::setPermissions(home->filePath(QStringLiteral("runtime")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile settings(user + QStringLiteral("/settings.cfg"));
+        if (!settings.open(QIODevice::WriteOnly))
+            return false;
+        settings.write(QStringLiteral("language=0\r\nshowsplash=0\r\nleftmouse=%1\r\nrightmouse=%2\r\n")
+                           .arg(leftmouse)
+                           .arg(rightmouse)
+                           .toLatin1());
+        settings.close();
+
+        QProcessEnvironment run = env;
+        run.insert(QStringLiteral("HOME"), home->filePath(QStringLiteral("home")));
+        run.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->filePath(QStringLiteral("runtime")));
+        run.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        const QStringList before = watcherProperty(QStringLiteral("RegisteredStatusNotifierItems")).toStringList();
+        program = std::make_unique<Helper>(QStringLiteral(TUNELARK_BIN_DIR_DEFAULT "/tunelark"), QStringList{"-nos"}, run);
+        return waitUntil([&] {
+            const QStringList items = watcherProperty(QStringLiteral("RegisteredStatusNotifierItems")).toStringList();
+            for (const QString& entry : items) {
+                if (!before.contains(entry)) {
+                    item = entry;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    // The host's click at (x, y): the pointer is there, then the item's method
+    // is called. Returns the menu that opened, or nothing. The host's call
+    // is answered while the menu is still open.
+    std::optional<Popup> click(const QString& method, int x, int y)
+    {
+        Screen screen(env);
+        screen.xdotool({"mousemove", QString::number(x), QString::number(y)});
+        const QString service = item.section(u'/', 0, 0);
+        const QString path = item.contains(u'/') ? u'/' + item.section(u'/', 1) : QStringLiteral("/StatusNotifierItem");
+        QDBusPendingCall call = host.asyncCall(QDBusMessage::createMethodCall(service, path, kItemInterface, method) << x << y);
+        std::optional<Popup> shown;
+        waitUntil([&] {
+            const std::vector<Popup> popups = screen.popups();
+            if (popups.size() == 1)
+                shown = popups.front();
+            return shown.has_value();
+        }, expectNothing ? 1500 : kDeadlineMs);
+        EXPECT_TRUE(waitUntil([&] { return call.isFinished(); }, 5000)) << "the host still waits for " << method.toStdString();
+        EXPECT_FALSE(call.isError()) << call.error().message().toStdString();
+        screen.xdotool({"key", "Escape"});
+        EXPECT_TRUE(waitUntil([&] { return screen.popups().empty(); }));
+        return shown;
+    }
+
+    PrivateSessionBus bus;
+    QProcessEnvironment env;
+    QDBusConnection host{QStringLiteral("unconnected")};
+    std::unique_ptr<Helper> xvfb;
+    std::unique_ptr<Helper> watcher;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<Helper> program;
+    QString item;
+    bool expectNothing = false;
+};
+} // namespace
+
+TEST_F(StatusNotifierDesktop, ItemRegistersAndOpensTheMenusTheButtonsName)
+{
+    // Left button: the main menu; right button: the genres.
+    ASSERT_TRUE(startProgram(0, 1));
+    const std::optional<Popup> mainMenu = click(QStringLiteral("Activate"), 400, 300);
+    const std::optional<Popup> genreMenu = click(QStringLiteral("ContextMenu"), 250, 120);
+    ASSERT_TRUE(mainMenu && genreMenu);
+    EXPECT_EQ(std::pair(mainMenu->x, mainMenu->y), std::pair(400, 300));
+    EXPECT_EQ(std::pair(genreMenu->x, genreMenu->y), std::pair(250, 120));
+
+    // Left button: the player menu; right button: nothing.
+    ASSERT_TRUE(startProgram(2, 3));
+    const std::optional<Popup> playerMenu = click(QStringLiteral("Activate"), 600, 200);
+    ASSERT_TRUE(playerMenu);
+    EXPECT_EQ(std::pair(playerMenu->x, playerMenu->y), std::pair(600, 200));
+    expectNothing = true;
+    EXPECT_FALSE(click(QStringLiteral("ContextMenu"), 300, 300).has_value());
+
+    // Three different menus.
+    EXPECT_NE(mainMenu->height, genreMenu->height);
+    EXPECT_NE(mainMenu->height, playerMenu->height);
+    EXPECT_NE(genreMenu->height, playerMenu->height);
+}
