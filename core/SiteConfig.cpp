@@ -1,6 +1,6 @@
 #include "core/SiteConfig.h"
 
-#include "core/TextFile.h"
+#include "core/KeyValueFile.h"
 
 SiteConfig& siteConfig()
 {
@@ -23,13 +23,7 @@ QString webBaseAddress(QString address)
 SiteConfig SiteConfig::load(const QString& installationFolder)
 {
     SiteConfig config;
-    for (const QString& line : readTextLines(installationFolder + QStringLiteral("/site.cfg"))) {
-        const QString trimmed = line.trimmed();
-        const qsizetype eq = trimmed.indexOf(u'=');
-        if (trimmed.startsWith(u'#') || eq <= 0)
-            continue;
-        config.values.insert(trimmed.left(eq).trimmed(), trimmed.mid(eq + 1).trimmed());
-    }
+    config.values = readKeyValueFile(installationFolder + QStringLiteral("/site.cfg"));
     const QString directory = webBaseAddress(config.values.value(QStringLiteral("directory")));
     if (!directory.isEmpty())
         config.directory = directory;
