@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
+#include "core/TextFile.h"
+#include "desktop/DesktopIntegration.h"
 #include "desktop/TitleNotifier.h"
 #include "tests/desktop/BusFixture.h"
 #include "tests/desktop/FakePlayerStatus.h"
@@ -130,6 +134,22 @@ TEST_F(TitleNotifierTest, TitlesComingBeforeTheServerAnswersDoNotStack)
     player.newTitle(QStringLiteral("Third"));
     // The newest title replaces the first notification once its id is known.
     EXPECT_EQ(seen(2), (QStringList{"0|First|Lark FM", "41|Third|Lark FM"}));
+}
+
+TEST_F(TitleNotifierTest, TheIniInTheUserFolderDecides)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(writeTextLines(folder.filePath("tunelark.ini"), {QStringLiteral("notify=0")}));
+    {
+        DesktopIntegration desktopSide(player, program, folder.path());
+        EXPECT_TRUE(desktopSide.mediaPlayerRegistered());
+        player.start(QStringLiteral("Lark FM"), QStringLiteral("Not shown"));
+    }
+    ASSERT_TRUE(QFile::remove(folder.filePath("tunelark.ini")));
+    DesktopIntegration desktopSide(player, program, folder.path());
+    EXPECT_TRUE(desktopSide.mediaPlayerRegistered()); // the name went with the first
+    player.newTitle(QStringLiteral("Shown"));
+    EXPECT_EQ(seen(1), QStringList{"0|Shown|Lark FM"});
 }
 
 TEST(TitleNotifierWithoutServer, TitlesBeforeTheServerComesAreDroppedQuietly)
