@@ -251,17 +251,23 @@ def cannot_walk(bin_dir):
     return None
 
 
-def start_program(desktop, bin_dir, workdir, server, arguments, drop_env=()):
-    """Runs a copy of the installation folder, pointed at the server, with a
-    fresh HOME; returns the process and the HOME folder."""
+def start_program(desktop, bin_dir, workdir, server, arguments, drop_env=(), site_cfg=None, settings=None):
+    """Runs a copy of the installation folder, pointed at the server (or with
+    the site.cfg given), with a fresh HOME holding the settings.cfg given, if
+    any; returns the process and the HOME folder."""
     installation = os.path.join(workdir, "installation")
     shutil.copytree(bin_dir, installation)
     with open(os.path.join(installation, "site.cfg"), "w") as f:
-        f.write("directory=http://127.0.0.1:%d\n" % server.port)
+        f.write(site_cfg if site_cfg is not None else "directory=http://127.0.0.1:%d\n" % server.port)
     home = os.path.join(workdir, "home")
     runtime = os.path.join(workdir, "runtime")
     os.makedirs(home)
     os.makedirs(runtime, mode=0o700)
+    if settings is not None:
+        user = os.path.join(home, ".config", "velquor", "vek")
+        os.makedirs(user)
+        with open(os.path.join(user, "settings.cfg"), "w", newline="") as f:
+            f.write(settings)
     env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
     # No session bus: Qt embeds its tray icon in trayer (XEmbed).
     for name in ("XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", *drop_env):

@@ -10,7 +10,8 @@ target, one per line:
                                       hidebroken, order=clickcount, reverse, limit
   /json/stations/topclick/N           the N most clicked stations that passed their check
   /json/url/UUID                      counts a click on the station, answers its addresses
-Anything else is answered with 404 and an empty array.
+Anything else is answered with 404 and an empty array. In the stations'
+addresses "{self}" stands for this server's own address.
 
 Prints "PORT <n>" once it listens (use --port 0 for a free port).
 """
@@ -132,7 +133,13 @@ def main():
     args = parser.parse_args()
     with open(args.stations, encoding="utf-8") as source:
         stations = [s for s in json.load(source) if isinstance(s, dict)]
-    return serve(ServiceServer(args.port, stations, args.log))
+    server = ServiceServer(args.port, stations, args.log)
+    own = "http://127.0.0.1:%d" % server.server_address[1]
+    for station in stations:
+        for field in ("url", "url_resolved"):
+            if isinstance(station.get(field), str):
+                station[field] = station[field].replace("{self}", own)
+    return serve(server)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""A new user's first reload, against the radio-browser service on 127.0.0.1.
+
+The installation's site.cfg names only the service's address, as a fresh
+installation names none of a page directory: the real tunelark binary on
+Xvfb with trayer reloads "Top 25 Streams" from radiobrowser_server.py, the
+genre's cache file gets the stations, and starting one counts its click.
+
+Exit code 77 means skipped (a tool of the walk is missing).
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+from tray_walk import (Desktop, TrayWalk, cannot_walk, print_program_output, read_cache, start_program,
+                       stop_program, wait_for)
+
+SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "radiobrowser_server.py")
+STATIONS = [("Lark FM", 900), ("Dawn Chorus Radio", 800), ("Meadow Jazz", 700)]
+SETTINGS = ("genre=1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1\r\nbitrate=0\r\nshowsplash=0\r\n"
+            "showreloadallwindow=0\r\nmaxentry=20\r\nmaxchar=50\r\nreloadonstartup=0\r\nlanguage=0\r\n"
+            "player=2\r\nleftmouse=0\r\nrightmouse=0\r\n")  # player 2: a started station goes nowhere
+
+
+def uuid(n):
+    return "9617a958-0601-11e8-ae97-52543be04c%02d" % n
+
+
+class Service:
+    """radiobrowser_server.py with the stations above; every request target logged."""
+
+    def __init__(self, workdir):
+        self.log = os.path.join(workdir, "service.log")
+        stations = os.path.join(workdir, "stations.json")
+        with open(stations, "w") as f:
+            json.dump([{"stationuuid": uuid(n), "name": name, "url": "{self}/listen.pls",
+                        "url_resolved": "{self}/live%d.mp3" % n, "codec": "MP3", "bitrate": 128,
+                        "hls": 0, "lastcheckok": 1, "clickcount": clicks, "tags": "jazz"}
+                       for n, (name, clicks) in enumerate(STATIONS, start=1)], f)
+        self.process = subprocess.Popen([sys.executable, SERVICE, "--stations", stations, "--log", self.log],
+                                        stdout=subprocess.PIPE, text=True)
+        self.port = int(self.process.stdout.readline().split()[1])
+
+    def requests(self):
+        try:
+            with open(self.log) as f:
+                return f.read().splitlines()
+        except OSError:
+            return []
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin-dir", required=True)
+    args = parser.parse_args()
+
+    unable = cannot_walk(args.bin_dir)
+    if unable is not None:
+        return unable
+
+    with tempfile.TemporaryDirectory(prefix="tunelark-rb-") as workdir:
+        service = Service(workdir)
+        desktop = Desktop()
+        app = None
+        try:
+            app, home = start_program(desktop, args.bin_dir, workdir, None, ["-nos"],
+                                      site_cfg="radiobrowser=http://127.0.0.1:%d\n" % service.port, settings=SETTINGS)
+            user = os.path.join(home, ".config", "velquor", "vek")
+
+            walk = TrayWalk(desktop, app)
+            walk.open_top_genre()
+            desktop.xdotool("key", "Up", "Return")  # "Reload", the last item
+            cache = os.path.join(user, "data", "TopTen.dat")
+            wait_for("the cache file", lambda: os.path.exists(cache) and read_cache(cache).count(b"\r\n") == len(STATIONS))
+            walk.wait_popups(0)
+
+            walk.open_top_genre()
+            desktop.xdotool("key", "Return")  # the first station, the most clicked
+            click = "/json/url/" + uuid(1)
+            wait_for("the click and the station", lambda: len(service.requests()) >= 4)
+            walk.wait_popups(0)
+
+            failures = []
+            # The station's address is fetched too, here from the service itself,
+            # while the click goes out beside it.
+            requests = service.requests()
+            if requests[:2] != ["/json/servers", "/json/stations/topclick/20"] or \
+                    sorted(requests[2:]) != sorted([click, "/live1.mp3"]):
+                failures.append("service got %r" % requests)
+            expected_cache = b"".join(b"%s%%#$http://127.0.0.1:%d/live%d.mp3\r\n" % (name.encode(), service.port, n)
+                                      for n, (name, _) in enumerate(STATIONS, start=1))
+            if read_cache(cache) != expected_cache:
+                failures.append("cache file holds %r, expected %r" % (read_cache(cache), expected_cache))
+            if failures:
+                print("FAILED:\n  " + "\n  ".join(failures))
+                return 1
+            print("walk passed")
+            return 0
+        except AssertionError:
+            print_program_output(workdir)
+            raise
+        finally:
+            stop_program(app)
+            desktop.close()
+            service.close()
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except AssertionError as error:
+        print("FAILED: %s" % error)
+        sys.exit(1)
