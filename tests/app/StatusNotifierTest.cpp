@@ -149,9 +149,15 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return host.interface()->isServiceRegistered(kWatcher).value(); }));
         const QString hostName = QStringLiteral("org.kde.StatusNotifierHost-%1").arg(QCoreApplication::applicationPid());
         ASSERT_TRUE(host.registerService(hostName));
-        const QDBusMessage registered = host.call(QDBusMessage::createMethodCall(
-            kWatcher, kWatcherPath, kWatcher, QStringLiteral("RegisterStatusNotifierHost")) << hostName);
-        ASSERT_NE(registered.type(), QDBusMessage::ErrorMessage) << registered.errorMessage().toStdString();
+        // The watcher takes its name before it serves its methods: asked too
+        // early it answers with an error.
+        QDBusMessage registered;
+        ASSERT_TRUE(waitUntil([&] {
+            registered = host.call(QDBusMessage::createMethodCall(kWatcher, kWatcherPath, kWatcher,
+                                                                  QStringLiteral("RegisterStatusNotifierHost"))
+                                   << hostName);
+            return registered.type() == QDBusMessage::ReplyMessage;
+        })) << registered.errorMessage().toStdString();
         ASSERT_TRUE(watcherProperty(QStringLiteral("IsStatusNotifierHostRegistered")).toBool());
     }
 
