@@ -50,28 +50,42 @@ bool MprisPlayerAdaptor::canPause() const
     return service_.canPause();
 }
 
+// The player's commands run after the desktop has its answer: starting a
+// station downloads its playlist while events go on, and the desktop must
+// not wait for that. The state is looked at when the command runs, so two
+// quick PlayPause calls take turns.
 void MprisPlayerAdaptor::Pause()
 {
-    if (service_.status().isPlaying())
-        service_.status().stop();
+    runAfterAnswer([](PlayerStatus& status) {
+        if (status.isPlaying())
+            status.stop();
+    });
 }
 
 void MprisPlayerAdaptor::PlayPause()
 {
-    if (service_.status().isPlaying())
-        service_.status().stop();
-    else
-        Play();
+    runAfterAnswer([](PlayerStatus& status) {
+        if (status.isPlaying())
+            status.stop();
+        else if (status.canPlay())
+            status.play();
+    });
 }
 
 void MprisPlayerAdaptor::Stop()
 {
-    if (service_.status().isPlaying())
-        service_.status().stop();
+    Pause(); // a live stream has no pause
 }
 
 void MprisPlayerAdaptor::Play()
 {
-    if (!service_.status().isPlaying() && service_.status().canPlay())
-        service_.status().play();
+    runAfterAnswer([](PlayerStatus& status) {
+        if (!status.isPlaying() && status.canPlay())
+            status.play();
+    });
+}
+
+void MprisPlayerAdaptor::runAfterAnswer(void (*command)(PlayerStatus&))
+{
+    QMetaObject::invokeMethod(this, [this, command] { command(service_.status()); }, Qt::QueuedConnection);
 }

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class MprisService;
+class PlayerStatus;
 
 class MprisRootAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -83,5 +84,7 @@ signals:
     void Seeked(qlonglong position);
 
 private:
+    void runAfterAnswer(void (*command)(PlayerStatus&));
+
     MprisService& service_;
 };

@@ -3,6 +3,7 @@
 // recorded; every change is announced as the real player announces it.
 
 #include <QStringList>
+#include <functional>
 
 #include "core/PlayerStatus.h"
 
@@ -22,6 +23,8 @@ public:
     void play() override
     {
         commands.append(QStringLiteral("play"));
+        if (whilePlayStarts)
+            whilePlayStarts(); // a start that downloads its playlist first
         playing = true;
         emit changed();
     }
@@ -54,4 +57,5 @@ public:
     int level = 10000;
     bool windowVisible = false;
     QStringList commands;
+    std::function<void()> whilePlayStarts;
 };

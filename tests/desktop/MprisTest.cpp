@@ -6,6 +6,9 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDBusVariant>
 #include <QStringList>
 
@@ -150,6 +153,31 @@ TEST_F(MprisTest, CommandsReachThePlayerAndPauseStopsTheStream)
         EXPECT_EQ(setVolume(volume).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(player.commands, (QStringList{"volume 5000", "volume 0", "volume 10000", "volume 0", "volume 3333"}));
     EXPECT_DOUBLE_EQ(get(kPlayer, "Volume").toDouble(), 0.3333);
+}
+
+TEST_F(MprisTest, TheDesktopHasItsAnswerWhileAStationIsStillStarting)
+{
+    player.station = QStringLiteral("Lark FM");
+    QDBusPendingCall answer{QDBusPendingCall::fromError(QDBusError())};
+    bool answeredWhileStarting = false;
+    player.whilePlayStarts = [&] {
+        // The playlist download: events go on until the desktop has its answer, or 5 s.
+        QEventLoop download;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &download, [&] {
+            answeredWhileStarting = answer.isFinished();
+            if (answeredWhileStarting)
+                download.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(5000, &download, &QEventLoop::quit);
+        download.exec();
+    };
+    answer = desktop.asyncCall(
+        QDBusMessage::createMethodCall(MprisService::kServiceName, MprisService::kObjectPath, kPlayer, "Play"));
+    ASSERT_TRUE(waitUntil([&] { return player.playing; }));
+    EXPECT_TRUE(answeredWhileStarting);
+    EXPECT_FALSE(answer.isError());
 }
 
 TEST_F(MprisTest, EveryChangeIsSignalledOnceWithWhatChanged)
