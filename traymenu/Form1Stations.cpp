@@ -53,6 +53,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
         clearStationChecks();
         playstation(tag);
         menu.setChecked(index, true);
+        player_->setStation(menu.caption(index));
     }
 }
 

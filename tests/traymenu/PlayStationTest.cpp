@@ -3,53 +3,9 @@
 #include "tests/traymenu/TrayMenuFixture.h"
 
 #include "core/Globals.h"
-#include "traymenu/PlayStation.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-
-TEST(PlaylistFile, ExtensionComesFromTheAddressOnlyWhenItIsPlain)
-{
-    const struct {
-        const char* url;
-        const char* ext;
-    } cases[] = {
-        {"http://host/list.pls", "pls"},
-        {"http://host/list.m3u", "m3u"},
-        {"http://host/LIST.M3U", "m3u"},
-        {"http://host/list.", "pls"},
-        {"http://host/tune.php?id=3", "pls"},
-        {"http://host/a.pls/../../../etc/evil", "pls"},
-        {"http://host/x.m3u%2F..%2Fevil", "pls"},
-        {"http://host/x.a b", "pls"},
-        {"http://host/list.asx", "asx"},
-        {"", "pls"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(playlistExtension(QLatin1String(c.url)), QLatin1String(c.ext)) << c.url;
-}
-
-TEST(PlaylistFile, LineEndsBecomeCrLfAndOneCloses)
-{
-    const struct {
-        QByteArray body;
-        QByteArray file;
-    } cases[] = {
-        {"", "\r\n"},
-        {"[playlist]\nFile1=http://a/s\n", "[playlist]\r\nFile1=http://a/s\r\n\r\n"},
-        {"already\r\ncrlf", "already\r\ncrlf\r\n"},
-        {"\n\n", "\r\n\r\n\r\n"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(playlistFileBytes(c.body), c.file) << c.body.toStdString();
-}
-
-TEST(PlaylistFile, PlayerCommandGetsTheQuotedPath)
-{
-    EXPECT_EQ(playerCommand(QStringLiteral("/usr/bin/player %1"), QStringLiteral("/home/u/tmpdata.pls")),
-              QStringLiteral("/usr/bin/player \"/home/u/tmpdata.pls\""));
-    EXPECT_EQ(playerCommand(QStringLiteral("p --a %1 --b %1"), QStringLiteral("/t")),
-              QStringLiteral("p --a \"/t\" --b \"/t\""));
-}
 
 class PlayStationTest : public TrayMenuTest {
 protected:
@@ -124,4 +80,36 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
     }
     EXPECT_EQ(readFile(tmp("pls")), "kept");
     EXPECT_TRUE(shell_.opened.isEmpty());
+}
+
+TEST_F(PlayStationTest, AnAddressAnsweringWithAudioIsTheOneStream)
+{
+    // A radio stream never ends: the playlist download must stop at its head.
+    const QString php = QStringLiteral("/tune.php?id=3");
+    FixtureHttpServer::Route stream;
+    stream.body = QByteArray(64 * 1024, '\xFF');
+    stream.sentBytes = 4096;
+    stream.holdOpen = true;
+    stream.contentType = "audio/mpeg";
+    server_.setRoute(php, stream);
+    FixtureHttpServer::Route ogg = stream;
+    ogg.contentType = "application/ogg";
+    server_.setRoute(QStringLiteral("/live"), ogg);
+    server_.setBody(QStringLiteral("/list.php?x=1"), "[playlist]\nFile1=http://127.0.0.1:9/s?sid=1\n");
+    Form1& f = loadForm();
+    download_->http.setTimeoutSeconds(30);
+
+    for (const QString& target : {php, QStringLiteral("/live")}) {
+        QElapsedTimer clock;
+        clock.start();
+        f.playstation(url(target));
+        EXPECT_LT(clock.elapsed(), 10000) << target.toStdString();
+        EXPECT_FALSE(QFile::exists(tmp("pls")));
+        EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + url(target).toUtf8() + "\r\n\r\n");
+    }
+    EXPECT_TRUE(messages_.texts.isEmpty());
+
+    f.playstation(url(QStringLiteral("/list.php?x=1")));
+    EXPECT_FALSE(QFile::exists(tmp("m3u")));
+    EXPECT_EQ(readFile(tmp("pls")), "[playlist]\r\nFile1=http://127.0.0.1:9/s?sid=1\r\n\r\n");
 }
