@@ -137,6 +137,8 @@ PlayerWindow::~PlayerWindow()
 void PlayerWindow::setSongLine(const QString& text)
 {
     lblSong->setText(text);
+    // Task switchers and screen readers name the window after what plays.
+    setWindowTitle(text.isEmpty() ? QString::fromLatin1(kProductName) : text);
 }
 
 void PlayerWindow::setStateText(const QString& text)

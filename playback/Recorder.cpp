@@ -31,10 +31,11 @@ QString Recorder::folder() const
 
 void Recorder::beginStream()
 {
+    // A file still open for the same title goes on, from the new stream's
+    // first frame header: its first bytes may start mid-frame.
     std::lock_guard lock(mutex_);
     sync_.resetStream();
-    if (!file_.isOpen())
-        framesync_ = false;
+    framesync_ = false;
 }
 
 std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
@@ -89,8 +90,8 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
 
 std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
 {
-    const QString path = recordbase_ + recordingExtension(sync_.kind());
-    if (!QDir().mkpath(folder_) || !file_.OpenFile(path))
+    const QString path = file_.isOpen() ? file_.fileName() : recordbase_ + recordingExtension(sync_.kind());
+    if (!file_.isOpen() && (!QDir().mkpath(folder_) || !file_.OpenFile(path)))
         return fail(true, path);
     framesync_ = true;
     if (!file_.WriteBytes(audio.constData(), audio.size()))

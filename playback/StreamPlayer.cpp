@@ -75,11 +75,19 @@ constexpr int kBufferedPercent = 75;
 constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr auto kShutdownWait = std::chrono::seconds(3);
 
+bool isStatusLine(const char* line)
+{
+    return std::strncmp(line, "HTTP/", 5) == 0 || std::strncmp(line, "ICY ", 4) == 0;
+}
+
 void downloadproc(const void* buffer, DWORD length, void* user)
 {
     auto* shared = static_cast<Shared*>(user);
     if (length == 0 && buffer) {
-        shared->postStatus(ptrtostring(static_cast<const char*>(buffer)));
+        // The engine passes the answer's header lines too; only the status line is shown.
+        const char* line = static_cast<const char*>(buffer);
+        if (isStatusLine(line))
+            shared->postStatus(ptrtostring(line));
         return;
     }
     if (std::optional<QString> notice = shared->recorder.downloadproc(buffer, length))

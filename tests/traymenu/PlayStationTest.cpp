@@ -95,7 +95,11 @@ TEST_F(PlayStationTest, AnAddressAnsweringWithAudioIsTheOneStream)
     FixtureHttpServer::Route ogg = stream;
     ogg.contentType = "application/ogg";
     server_.setRoute(QStringLiteral("/live"), ogg);
-    server_.setBody(QStringLiteral("/list.php?x=1"), "[playlist]\nFile1=http://127.0.0.1:9/s?sid=1\n");
+    // A playlist served with an audio playlist type is a playlist all the same.
+    FixtureHttpServer::Route pls;
+    pls.body = "[playlist]\nFile1=http://127.0.0.1:9/s?sid=1\n";
+    pls.contentType = "audio/x-scpls";
+    server_.setRoute(QStringLiteral("/list.php?x=1"), pls);
     Form1& f = loadForm();
     download_->http.setTimeoutSeconds(30);
 
