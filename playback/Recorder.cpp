@@ -49,6 +49,7 @@ std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
         lasttitle_ = *title;
         framesync_ = false;
         recordopen_ = false;
+        downloadEnded_ = false;
     }
     titleSeen_ = true;
     recordbase_ = folder_ + u'/' + cleanfilename(*title);
@@ -60,6 +61,7 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     std::lock_guard lock(mutex_);
     if (!recording()) {
         recordopen_ = false;
+        downloadEnded_ = false;
         file_.CloseFile();
         return std::nullopt;
     }
@@ -68,8 +70,11 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     if (!buffer) {
         file_.CloseFile();
         framesync_ = false;
+        downloadEnded_ = recordopen_; // that file is complete: nothing more until the title changes
         return std::nullopt;
     }
+    if (downloadEnded_)
+        return std::nullopt;
     if (!recordopen_) {
         recordopen_ = true;
         recordfailed_ = false;

@@ -55,6 +55,7 @@ private:
     bool recordopen_ = false;
     bool recordfailed_ = false;
     bool framesync_ = false;
+    bool downloadEnded_ = false; // the current title's file was closed by the end of a download
     FrameSync sync_;
     clsFileIo file_;
 };

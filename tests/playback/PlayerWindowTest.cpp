@@ -1,0 +1,165 @@
+// The player window and the volume pop-up on the offscreen platform: the
+// knob's rules in twips, the play button's image by state text, the turns of
+// station and title, "On Top", the pop-up's place and tool tip, and the one
+// volume value the knob, the pop-up and the setting share.
+#include "core/Globals.h"
+#include "core/MenuModel.h"
+#include "platform/DesktopShell.h"
+#include "platform/Downloader.h"
+#include "playback/Player.h"
+#include "playback/PlayerWindow.h"
+#include "playback/VolumeForm.h"
+#include "resources/Resources.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "QtPrinting.h"
+
+namespace {
+
+bool showsImage(const QLabel* label, int image)
+{
+    return label->pixmap().toImage() == imageListPicture(image).toImage();
+}
+
+TEST(PlayerWindow, KnobRulesInTwips)
+{
+    const struct {
+        int clickTwips;
+        int knob;
+        int volume;
+    } clicks[] = {{0, 45, 305}, {45, 45, 305}, {700, 700, 4890}, {1430, 1430, 10000}, {2000, 1430, 10000}};
+    for (const auto& c : clicks) {
+        EXPECT_EQ(PlayerWindow::knobLeftForClick(c.clickTwips), c.knob) << c.clickTwips;
+        EXPECT_EQ(PlayerWindow::volumeForKnob(c.knob), c.volume) << c.knob;
+    }
+    EXPECT_EQ(PlayerWindow::knobForVolume(5000), 724);
+    EXPECT_EQ(PlayerWindow::knobForVolume(1), 1);
+    EXPECT_EQ(PlayerWindow::knobForVolume(10000), 1439);
+}
+
+TEST(PlayerWindow, PlayButtonFollowsTheStateTextAndTurnsNeedAStation)
+{
+    PlayerWindow window;
+    window.setStateText(QStringLiteral("play"));
+    EXPECT_TRUE(showsImage(window.Image1, 6));
+    window.setStateText(QStringLiteral("buffering... 40%"));
+    EXPECT_TRUE(showsImage(window.Image1, 6));
+    window.setStateText(QStringLiteral("stop"));
+    EXPECT_TRUE(showsImage(window.Image1, 5));
+
+    window.showWindow();
+    EXPECT_TRUE(window.Timer1->isActive());
+    window.setSongLine(QStringLiteral("Band - Song"));
+    QMetaObject::invokeMethod(window.Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(window.lblSong->isVisible()); // no station: no turns
+    window.setStation(QStringLiteral("Tone FM"));
+    QMetaObject::invokeMethod(window.Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(window.lbstation->isVisible());
+    EXPECT_FALSE(window.lblSong->isVisible());
+    window.hideWindow();
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST(PlayerWindow, OnTopTwiceIsNormalAgain)
+{
+    PlayerWindow window;
+    window.showWindow();
+    window.subontop->trigger();
+    EXPECT_TRUE(window.subontop->isChecked());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    window.subontop->trigger();
+    EXPECT_FALSE(window.subontop->isChecked());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    window.submini->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(PlayerWindow, PlaceComesFromTheSettingsWhenItIsOnAScreen)
+{
+    PlayerWindow window;
+    window.placeAt(1500.0, 3000.0);
+    EXPECT_EQ(window.pos(), QPoint(100, 200));
+    EXPECT_EQ(window.leftTwips(), 1500.0);
+    window.placeAt(-900000.0, 3000.0); // off every screen: the design place
+    EXPECT_GE(window.x(), 0);
+    window.placeAt(std::nullopt, std::nullopt);
+    EXPECT_GE(window.x(), 0);
+    EXPECT_GE(window.y(), 0);
+}
+
+TEST(VolumeForm, PlaceAndToolTip)
+{
+    VolumeForm form;
+    EXPECT_EQ(form.placeFor(QPoint(0, 0)), QPoint(1, 1)); // 10 twips from both edges
+    EXPECT_EQ(form.placeFor(QPoint(500, 400)), QPoint(500 - 83, 400 - 23));
+    EXPECT_EQ(VolumeForm::toolTipFor(5000), QStringLiteral("50%"));
+    EXPECT_EQ(VolumeForm::toolTipFor(2345), QStringLiteral("23.45%"));
+    EXPECT_EQ(VolumeForm::toolTipFor(1), QString());
+    form.setValue(5000);
+    EXPECT_EQ(form.Slider1->toolTip(), QStringLiteral("50%"));
+    form.setValue(1);
+    EXPECT_EQ(form.Slider1->toolTip(), QStringLiteral("50%"));
+}
+
+class NoDownloads : public Downloader {
+public:
+    DownloadResult download(const QString&) override { return {}; }
+};
+class NoShell : public DesktopShell {
+public:
+    void open(const QString&) override {}
+    void runCommand(const QString&) override {}
+};
+class QuietHost : public Player::Host {
+public:
+    void setFormCaption(const QString&) override {}
+    void report(const QString&) override {}
+    void setPlayItemsEnabled(bool) override {}
+    void setPlayChecked(bool) override {}
+    void setRecordChecked(bool checked) override { recordChecked = checked; }
+    void setNormalIcon() override {}
+    void setInetState(int) override {}
+    bool recordChecked = false;
+};
+
+TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
+{
+    NoDownloads download;
+    NoShell shell;
+    QuietHost host;
+    MenuModel substream;
+    Texts texts;
+    globals().volume = 10000;
+    Player player(host, download, shell, substream, texts);
+    PlayerWindow& window = *player.window();
+
+    player.volumeForm()->setValue(5000);
+    EXPECT_EQ(globals().volume, 5000);
+    EXPECT_EQ(window.sliderValue(), 5000);
+    EXPECT_EQ(window.knobLeftTwips(), 724);
+
+    // A knob dropped at the bar's far left.
+    window.setSliderValue(0);
+    emit window.sliderChanged(PlayerWindow::volumeForKnob(45));
+    EXPECT_EQ(player.volumeForm()->value(), 305);
+    EXPECT_EQ(globals().volume, 305);
+
+    // The record button and a recording that had to stop.
+    emit window.recordSwitched(true, false);
+    EXPECT_TRUE(player.isRecording());
+    EXPECT_TRUE(host.recordChecked);
+    EXPECT_TRUE(showsImage(window.Image3, 8));
+    window.recordingStopped(QStringLiteral("Recording stopped"));
+    EXPECT_FALSE(host.recordChecked);
+    EXPECT_TRUE(showsImage(window.Image3, 7));
+    EXPECT_EQ(window.lblBPS->text(), QStringLiteral("Recording stopped"));
+    player.setrecord(false);
+}
+
+} // namespace
