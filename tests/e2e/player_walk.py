@@ -75,10 +75,11 @@ class PlaylistServer:
 
 
 class Icecast:
-    def __init__(self, fixture, state):
+    def __init__(self, fixture, state, burst=True):
         self.fixture = fixture
         self.state = state
-        subprocess.run([sys.executable, fixture, "start", state, "--mounts", "mp3"], check=True,
+        subprocess.run([sys.executable, fixture, "start", state, "--mounts", "mp3"] + ([] if burst else ["--no-burst"]),
+                       check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         with open(os.path.join(state, "server.json")) as f:
             self.port = json.load(f)["port"]
@@ -126,7 +127,9 @@ MPEG1_L3_KBPS = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 32
 class PlayerTrayWalk(TrayWalk):
     """The tray walk with the player's own windows left out of the menu count."""
 
-    own_windows = set()
+    def __init__(self, desktop, app):
+        self.own_windows = set()
+        super().__init__(desktop, app)
 
     def popups(self):
         return [w for w in super().popups() if w not in self.own_windows]
