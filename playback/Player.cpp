@@ -7,6 +7,7 @@
 #include "platform/DesktopShell.h"
 #include "platform/Downloader.h"
 #include "playback/FileIo.h"
+#include "playback/IcyProbe.h"
 #include "playback/PlayerWindow.h"
 #include "playback/Playlist.h"
 #include "playback/Recorder.h"
@@ -95,7 +96,9 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
     if (result.aborted)
         return false;
     QByteArray body = result.body;
-    if (result.audioAnswer) {
+    const bool stream = result.audioAnswer
+        || (result.state == Downloader::kStateFailed && !result.timedOut && answersWithIcy(url));
+    if (stream) {
         body = singleStreamPlaylist(url); // the address is the stream itself
     } else if (result.timedOut) {
         host_.report(QStringLiteral("Timeout Error"));
@@ -104,7 +107,7 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
         host_.report(texts_[TextId::NotOnline]);
         return false;
     }
-    const QString ext = result.audioAnswer ? QStringLiteral("m3u") : playlistExtension(url, body);
+    const QString ext = stream ? QStringLiteral("m3u") : playlistExtension(url, body);
     removeTemporaryPlaylists();
     *path = temporaryPlaylistPath(ext);
     return writeFileAtomically(*path, playlistFileBytes(body));

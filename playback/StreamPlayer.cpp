@@ -29,6 +29,7 @@ struct StreamPlayer::Shared {
     PlayerDisplay* display = nullptr;
     QString playStartText;
     QString outcome;
+    QString url;
 
     // Hands a change of the window to the user-interface thread.
     void post(std::function<void(PlayerDisplay&)> change)
@@ -229,6 +230,10 @@ bool StreamPlayer::start(const QString& url)
         return false;
     if (thread_.joinable())
         thread_.join(); // the last thread has cleared its marker: it is returning
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->url = url;
+    }
     thread_ = std::thread([shared = shared_, url] {
         const QString outcome = playerthread(*shared, url);
         std::lock_guard lock(shared->mutex);
@@ -280,6 +285,12 @@ void StreamPlayer::shutdown()
 HSTREAM StreamPlayer::stream() const
 {
     return shared_->hstream;
+}
+
+QString StreamPlayer::lastUrl() const
+{
+    std::lock_guard lock(shared_->mutex);
+    return shared_->url;
 }
 
 QString StreamPlayer::lastOutcome() const

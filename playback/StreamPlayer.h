@@ -57,8 +57,10 @@ public:
 
     HSTREAM stream() const;
 
-    // Tests: the state the last player thread ended in ("played", "failed", "ended").
+    // Tests: the state the last player thread ended in ("played", "failed",
+    // "ended") and the address it was started with.
     QString lastOutcome() const;
+    QString lastUrl() const;
 
     struct Shared; // state the thread and the callbacks share with the player
 

@@ -6,9 +6,11 @@
 #include "platform/Downloader.h"
 #include "playback/Player.h"
 #include "playback/Playlist.h"
+#include "playback/StreamPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "QtPrinting.h"
@@ -196,6 +198,33 @@ TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
     }
     EXPECT_EQ(streams().size(), 3);
     EXPECT_EQ(host.playItemsEnabled, std::optional<bool>(true));
+}
+
+TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
+{
+    Player player(host, download, shell, substream, texts);
+    write("tmpdata.pls", plsOf(7));
+    player.readplaylist(QString());
+    const auto startedWith = [&](auto start) {
+        start();
+        while (player.streamPlayer().isStarting())
+            QThread::msleep(1);
+        return player.streamPlayer().lastUrl();
+    };
+    for (int i : {0, 2, 5, 6})
+        EXPECT_EQ(startedWith([&] { player.streamItemClicked(i); }), QStringLiteral("http://s/%1").arg(i + 1)) << i;
+    EXPECT_TRUE(substream.isChecked(6));
+    EXPECT_EQ(startedWith([&] { player.startplayer(40); }), QStringLiteral("http://s/7"));
+    EXPECT_EQ(startedWith([&] { player.startplayer(-3); }), QStringLiteral("http://s/1"));
+
+    // Item 0 before any playlist: no tag, nothing starts.
+    MenuModel fresh;
+    fresh.setCaption(0, QStringLiteral("stream 1"));
+    Player idle(host, download, shell, fresh, texts);
+    const QString before = idle.streamPlayer().lastUrl();
+    idle.streamItemClicked(0);
+    EXPECT_FALSE(idle.streamPlayer().isStarting());
+    EXPECT_EQ(idle.streamPlayer().lastUrl(), before);
 }
 
 TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)

@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 class PlayStationTest : public TrayMenuTest {
 protected:
@@ -116,4 +118,28 @@ TEST_F(PlayStationTest, AnAddressAnsweringWithAudioIsTheOneStream)
     f.playstation(url(QStringLiteral("/list.php?x=1")));
     EXPECT_FALSE(QFile::exists(tmp("m3u")));
     EXPECT_EQ(readFile(tmp("pls")), "[playlist]\r\nFile1=http://127.0.0.1:9/s?sid=1\r\n\r\n");
+}
+
+TEST_F(PlayStationTest, AnIcyAnswerIsTheOneStreamToo)
+{
+    // A SHOUTcast server answers "ICY 200 OK" and streams for good.
+    QTcpServer radio;
+    ASSERT_TRUE(radio.listen(QHostAddress::LocalHost));
+    QObject::connect(&radio, &QTcpServer::newConnection, &radio, [&radio] {
+        QTcpSocket* client = radio.nextPendingConnection();
+        QObject::connect(client, &QTcpSocket::readyRead, client, [client] {
+            client->readAll();
+            client->write("ICY 200 OK\r\nicy-name: Lark\r\nicy-metaint: 8192\r\ncontent-type: audio/mpeg\r\n\r\n");
+            client->write(QByteArray(16384, '\xFF'));
+        });
+    });
+    Form1& f = loadForm();
+    download_->http.setTimeoutSeconds(30);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(radio.serverPort());
+    QElapsedTimer clock;
+    clock.start();
+    f.playstation(address);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + address.toUtf8() + "\r\n\r\n");
+    EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(u'|').toStdString();
 }
