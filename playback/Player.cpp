@@ -62,11 +62,8 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel&
     // The window's hidden slider and the pop-up's slider carry one value.
     connect(window_, &PlayerWindow::sliderChanged, this,
             [this](int value) { volform_->setValue(std::min(value, kMaxVolume)); });
-    connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { setVolume(value); });
-
-    const int startVolume = std::clamp(globals().volume, 0, kMaxVolume);
-    volform_->setValue(startVolume);
-    setVolume(startVolume);
+    connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { applyVolume(value); });
+    setVolume(globals().volume);
     window_->setStateText(QStringLiteral("stop"));
 }
 
@@ -195,7 +192,7 @@ void Player::startplayer(int index)
 void Player::stopplayer()
 {
     stream_->stop();
-    host_.setNormalIcon();
+    host_.setStoppedIcon();
     host_.setPlayChecked(false);
     window_->setStateText(QStringLiteral("stop"));
 }
@@ -269,6 +266,13 @@ int Player::volume() const
 }
 
 void Player::setVolume(int value)
+{
+    const int volume = std::clamp(value, 0, kMaxVolume);
+    volform_->setValue(volume); // reports a change itself
+    applyVolume(volume);
+}
+
+void Player::applyVolume(int value)
 {
     globals().volume = std::clamp(value, 0, kMaxVolume);
     window_->setSliderValue(value);

@@ -36,8 +36,8 @@ public:
         virtual void setPlayItemsEnabled(bool enabled) = 0;
         virtual void setPlayChecked(bool checked) = 0;
         virtual void setRecordChecked(bool checked) = 0;
-        // The tray's normal look again (stopping the player).
-        virtual void setNormalIcon() = 0;
+        // The tray's built-in normal look again (stopping the player).
+        virtual void setStoppedIcon() = 0;
         // The result of the last playlist download, kept by the directory client.
         virtual void setInetState(int state) = 0;
     };
@@ -88,12 +88,15 @@ public:
     VolumeForm* volumeForm() const { return volform_; }
     StreamPlayer& streamPlayer() { return *stream_; }
     int volume() const;
+    // The volume setting into the pop-up's slider, and from there everywhere.
     void setVolume(int value);
 
 private:
     bool fetchPlaylist(const QString& url, QString* path);
     void dispatch(const QString& url, const QString& path);
     void fillStreamItems();
+    // A value of the pop-up's slider: the window's slider and knob, the setting, the stream.
+    void applyVolume(int value);
 
     Host& host_;
     Downloader& download_;

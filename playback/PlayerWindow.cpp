@@ -89,8 +89,8 @@ PlayerWindow::PlayerWindow(QWidget* parent)
 
     Image1 = pictureAt(this, kPlayIdle, QPoint(235, 17));
     Image2 = pictureAt(this, kStopIdle, QPoint(255, 17));
-    Image3 = new QLabel(this); // no picture until recording is switched the first time
-    Image3->setGeometry(QRect(305, 17, 19, 20));
+    // Shown from the start: a button without a picture could not be found.
+    Image3 = pictureAt(this, kRecordOff, QPoint(305, 17));
     Image4 = pictureAt(this, kMenuButton, QPoint(285, 17));
     Picture2 = new QLabel(this);
     Picture2->setGeometry(QRect(116, 24, kBarWidth, kBarHeight));

@@ -146,6 +146,7 @@ public:
     void setPlayChecked(bool checked) override;
     void setRecordChecked(bool checked) override;
     void setInetState(int state) override;
+    void setStoppedIcon() override { setBuiltInNormalIcon(); }
 
 signals:
     // "Quit" and every other way the form is unloaded: the shutdown sequence runs.

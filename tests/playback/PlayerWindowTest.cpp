@@ -45,6 +45,7 @@ TEST(PlayerWindow, KnobRulesInTwips)
 TEST(PlayerWindow, PlayButtonFollowsTheStateTextAndTurnsNeedAStation)
 {
     PlayerWindow window;
+    EXPECT_TRUE(showsImage(window.Image3, 7)); // record off
     window.setStateText(QStringLiteral("play"));
     EXPECT_TRUE(showsImage(window.Image1, 6));
     window.setStateText(QStringLiteral("buffering... 40%"));
@@ -123,7 +124,7 @@ public:
     void setPlayItemsEnabled(bool) override {}
     void setPlayChecked(bool) override {}
     void setRecordChecked(bool checked) override { recordChecked = checked; }
-    void setNormalIcon() override {}
+    void setStoppedIcon() override {}
     void setInetState(int) override {}
     bool recordChecked = false;
 };

@@ -129,7 +129,7 @@ public:
     void setPlayItemsEnabled(bool enabled) override { playItemsEnabled = enabled; }
     void setPlayChecked(bool) override {}
     void setRecordChecked(bool) override {}
-    void setNormalIcon() override {}
+    void setStoppedIcon() override {}
     void setInetState(int) override {}
     QStringList reports;
     std::optional<bool> playItemsEnabled;

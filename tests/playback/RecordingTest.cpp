@@ -5,6 +5,7 @@
 #include "playback/FrameSync.h"
 #include "playback/Recorder.h"
 #include "playback/StreamText.h"
+#include "tests/support/SmallVolume.h"
 
 #include <QDir>
 #include <QFile>
@@ -241,6 +242,34 @@ TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(block(mp3), std::nullopt); // told once
     EXPECT_EQ(file("Kept.mp3"), mp3);
+}
+
+TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)
+{
+    SmallVolume volume(256);
+    if (!volume.isMounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    Recorder recorder;
+    recorder.setFolder(volume.path());
+    recorder.beginStream();
+    recorder.setRecording(true);
+    const QByteArray mp3 = frames("\xFF\xFB\x90\x00", 417, 20);
+    recorder.readmeta("StreamTitle='First';");
+    ASSERT_EQ(recorder.downloadproc(mp3.constData(), mp3.size()), std::nullopt);
+    recorder.readmeta("StreamTitle='Second';");
+    ASSERT_EQ(recorder.downloadproc(mp3.constData(), mp3.size()), std::nullopt);
+    volume.fill();
+
+    int notices = 0;
+    for (int i = 0; i < 50; ++i)
+        notices += recorder.downloadproc(mp3.constData(), mp3.size()).has_value() ? 1 : 0;
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(recorder.recording());
+    QFile first(volume.filePath(QStringLiteral("First.mp3")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), mp3);
+    EXPECT_TRUE(QFile::exists(volume.filePath(QStringLiteral("Second.mp3"))));
+    volume.unfill();
 }
 
 TEST(RecordingsFolder, SiteConfigChoosesElseTheMusicFolder)

@@ -3,8 +3,15 @@
 #include "tests/traymenu/TrayMenuFixture.h"
 
 #include "core/Globals.h"
+#include "core/MenuModel.h"
+#include "playback/Player.h"
+#include "playback/PlayerWindow.h"
+#include "playback/StreamPlayer.h"
+#include "playback/VolumeForm.h"
 
+#include <QAction>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -142,4 +149,33 @@ TEST_F(PlayStationTest, AnIcyAnswerIsTheOneStreamToo)
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + address.toUtf8() + "\r\n\r\n");
     EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(u'|').toStdString();
+}
+
+TEST_F(PlayStationTest, InternalPlayerGetsTheStreamsTheStationAndTheSettings)
+{
+    writeFile(globals().userFolder + QStringLiteral("/settings.cfg"),
+              "player=2\r\nvolume=5000\r\nplayerwin_left=1500\r\nplayerwin_top=3000\r\n");
+    server_.setBody(QStringLiteral("/two.pls"),
+                    "[playlist]\nFile1=http://127.0.0.1:9/a\nTitle1=file one\nFile2=http://127.0.0.1:9/b?sid=2\n");
+    Form1& f = loadForm();
+    Player& player = f.player();
+    EXPECT_EQ(player.volumeForm()->value(), 5000);
+    EXPECT_EQ(player.window()->knobLeftTwips(), 724);
+    EXPECT_EQ(player.window()->pos(), QPoint(100, 200));
+    EXPECT_FALSE(f.menus.subplayerplay->isEnabled()); // no playlist yet
+
+    addStations(*f.menus.subgenre[2], {{"Two Streams", url(QStringLiteral("/two.pls"))}});
+    click(*f.menus.subgenre[2], 1);
+    EXPECT_EQ(f.menus.substream->count(), 2);
+    EXPECT_EQ(f.menus.substream->tag(1), QStringLiteral("http://127.0.0.1:9/b?sid=2"));
+    EXPECT_EQ(f.menus.substream->caption(1), QStringLiteral("Stream 2"));
+    EXPECT_TRUE(f.menus.subplayerplay->isEnabled());
+    EXPECT_EQ(player.window()->lbstation->text(), QStringLiteral("Two Streams"));
+    EXPECT_EQ(player.streamPlayer().lastUrl(), QStringLiteral("http://127.0.0.1:9/a"));
+    EXPECT_TRUE(shell_.opened.isEmpty());
+
+    const MainSettings written = f.settingsForWriting();
+    EXPECT_EQ(written.playerwinLeft, std::optional<double>(1500.0));
+    EXPECT_EQ(written.playerwinTop, std::optional<double>(3000.0));
+    EXPECT_EQ(written.volume, 5000);
 }
