@@ -260,11 +260,6 @@ void Player::applyTexts(const Texts& texts)
     window_->applyTexts(texts_);
 }
 
-int Player::volume() const
-{
-    return globals().volume;
-}
-
 void Player::setVolume(int value)
 {
     const int volume = std::clamp(value, 0, kMaxVolume);

@@ -87,7 +87,6 @@ public:
     PlayerWindow* window() const { return window_; }
     VolumeForm* volumeForm() const { return volform_; }
     StreamPlayer& streamPlayer() { return *stream_; }
-    int volume() const;
     // The volume setting into the pop-up's slider, and from there everywhere.
     void setVolume(int value);
 

@@ -301,11 +301,6 @@ void PlayerWindow::applyTexts(const Texts& texts)
     submini->setText(texts[TextId::Minimize]);
 }
 
-void PlayerWindow::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-}
-
 void PlayerWindow::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
