@@ -341,23 +341,22 @@ bool PlayerWindow::buttonEvent(QLabel* button, QEvent* event)
 
 bool PlayerWindow::knobEvent(QEvent* event)
 {
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseMove) {
-        const int x = pointerTwips(mouse);
-        if (mouse->buttons() & Qt::LeftButton)
-            setKnobLeft(std::clamp(knobLeft_ + (x - dragLastX_), kKnobMin, kKnobMax));
-        dragLastX_ = x;
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonPress) {
-        dragLastX_ = pointerTwips(mouse);
-        return true;
-    }
-    if (event->type() == QEvent::MouseButtonRelease) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonRelease) {
         setSliderFromKnob();
         return true;
     }
-    return false;
+    // The knob follows the pointer's moves with the left button down and
+    // stops at the bar's ends (also at the right end, from where it can be
+    // moved back).
+    const int x = pointerTwips(mouse);
+    if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
+        setKnobLeft(std::clamp(knobLeft_ + (x - dragLastX_), kKnobMin, kKnobMax));
+    dragLastX_ = x;
+    return true;
 }
 
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* event)

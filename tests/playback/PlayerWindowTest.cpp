@@ -12,7 +12,9 @@
 #include "resources/Resources.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -40,6 +42,43 @@ TEST(PlayerWindow, KnobRulesInTwips)
     EXPECT_EQ(PlayerWindow::knobForVolume(5000), 724);
     EXPECT_EQ(PlayerWindow::knobForVolume(1), 1);
     EXPECT_EQ(PlayerWindow::knobForVolume(10000), 1439);
+}
+
+void mouse(QWidget* target, QEvent::Type type, int globalX, Qt::MouseButtons buttons)
+{
+    const QPointF global(globalX, 100);
+    QMouseEvent event(type, target->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST(PlayerWindow, TheKnobIsDraggedAlongTheBarAndBackFromItsEnd)
+{
+    PlayerWindow window;
+    std::vector<int> reported;
+    QObject::connect(&window, &PlayerWindow::sliderChanged, [&](int v) { reported.push_back(v); });
+    window.placeKnobForVolume(305); // knob at 53 twips
+    const int start = window.knobLeftTwips();
+    mouse(window.Image5, QEvent::MouseButtonPress, 200, Qt::LeftButton);
+    mouse(window.Image5, QEvent::MouseMove, 220, Qt::LeftButton); // 20 pixels: 300 twips
+    mouse(window.Image5, QEvent::MouseButtonRelease, 220, Qt::NoButton);
+    EXPECT_EQ(window.knobLeftTwips(), start + 300);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported.back(), PlayerWindow::volumeForKnob(start + 300));
+
+    // Past the right end it stops there, and moves back from there.
+    mouse(window.Image5, QEvent::MouseButtonPress, 200, Qt::LeftButton);
+    mouse(window.Image5, QEvent::MouseMove, 400, Qt::LeftButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMax);
+    mouse(window.Image5, QEvent::MouseMove, 390, Qt::LeftButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMax - 150);
+    mouse(window.Image5, QEvent::MouseMove, 0, Qt::LeftButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMin);
+    // Moves without the button only remember the pointer; other events pass.
+    mouse(window.Image5, QEvent::MouseMove, 300, Qt::NoButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMin);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(window.Image5, &enter);
 }
 
 TEST(PlayerWindow, PlayButtonFollowsTheStateTextAndTurnsNeedAStation)
