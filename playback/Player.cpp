@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "core/TextFile.h"
+#include "core/Trace.h"
 #include "platform/DesktopShell.h"
 #include "platform/Downloader.h"
 #include "playback/FileIo.h"
@@ -75,10 +76,13 @@ Player::~Player()
 
 void Player::playstation(const QString& url)
 {
+    traceEvent("station-started");
     host_.setFormCaption(kLoadingCaption);
     QString path;
-    if (fetchPlaylist(url, &path))
+    if (fetchPlaylist(url, &path)) {
+        traceEvent("playlist-stored");
         dispatch(url, path);
+    }
     host_.setFormCaption(QString::fromLatin1(kProductName));
 }
 

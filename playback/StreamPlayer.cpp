@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/PostToUi.h"
+#include "core/Trace.h"
 #include "core/UiWait.h"
 #include "platform/MessageBox.h"
 #include "playback/AudioLibrary.h"
@@ -173,6 +174,7 @@ QString playerthread(Shared& shared, const QString& url)
         reportOpenFailure(message);
         return QStringLiteral("failed");
     }
+    traceEvent("stream-opened");
     shared.hstream = stream;
     if (shared.ending) {
         // The shutdown began while the stream opened and has already released the old one.
@@ -181,6 +183,7 @@ QString playerthread(Shared& shared, const QString& url)
     }
     if (!buffer(shared, engine, stream))
         return QStringLiteral("ended");
+    traceEvent("stream-buffered");
 
     showHeaders(shared, engine.BASS_ChannelGetTags(stream, BASS_TAG_ICY));
     shared.readmeta(engine.BASS_ChannelGetTags(stream, BASS_TAG_META));
@@ -195,6 +198,7 @@ QString playerthread(Shared& shared, const QString& url)
     if (shared.ending)
         return QStringLiteral("ended");
     engine.BASS_ChannelPlay(stream, 0);
+    traceEvent("playback-started");
     return QStringLiteral("played");
 }
 } // namespace
