@@ -264,14 +264,15 @@ def main():
             time.sleep(1)
             listener.close()
 
-            # Stop: the WAV stops growing. Then Play plays again.
+            # Stop from the menu: the WAV stops growing.
             player_menu("Down", "Return")
             time.sleep(1.5)
             stopped = os.path.getsize(wav)
             time.sleep(1.5)
             if os.path.getsize(wav) != stopped:
                 failures.append("the WAV still grew after Stop")
-            player_menu("Return")
+            # Play again with the window's own play button.
+            desktop.xdotool("mousemove", "--window", window, "244", "27", "click", "1")
             wait_for("playback after Play", lambda: os.path.getsize(wav) > stopped + 88200, deadline=20)
 
             # The volume knob: a click at the far left of the bar, then a drag to the right.
