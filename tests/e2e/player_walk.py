@@ -289,8 +289,10 @@ def main():
                                                            if desktop.geometry(w).get("WIDTH") == 166])[0]
             walk.own_windows.add(volume)
             desktop.screenshot(shot_base + "-volume.png")
-            desktop.xdotool("key", "Escape")
-            desktop.xdotool("mousemove", "--window", window, "60", "10", "click", "1")  # focus elsewhere
+            # Another window becomes the active one: the pop-up hides.
+            desktop.xdotool("windowactivate", "--sync", window)
+            desktop.xdotool("windowfocus", "--sync", window)
+            wait_for("the pop-up to hide", lambda: volume not in desktop.search("--onlyvisible", "--class", "tunelark"))
 
             # A dead station: "not playing" and the error box.
             start_station(1)
