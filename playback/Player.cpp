@@ -291,8 +291,8 @@ void Player::unloadWindows()
     stream_->setDisplay(nullptr, nullptr);
     lastLeftTwips_ = window_->leftTwips();
     lastTopTwips_ = window_->topTwips();
+    delete window_; // frmNetRadio, then volform
     delete volform_;
-    delete window_;
-    volform_ = nullptr;
     window_ = nullptr;
+    volform_ = nullptr;
 }
