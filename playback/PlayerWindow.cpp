@@ -152,7 +152,8 @@ void PlayerWindow::setStateText(const QString& text)
 
 void PlayerWindow::setStatusText(const QString& text)
 {
-    lblBPS->setText(text);
+    // The line is short: what does not fit ends in "...", the whole text is its tool tip.
+    lblBPS->setText(lblBPS->fontMetrics().elidedText(text, Qt::ElideRight, lblBPS->width()));
     lblBPS->setToolTip(text);
 }
 

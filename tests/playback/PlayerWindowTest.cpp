@@ -198,7 +198,7 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     window.recordingStopped(QStringLiteral("Recording stopped"));
     EXPECT_FALSE(host.recordChecked);
     EXPECT_TRUE(showsImage(window.Image3, 7));
-    EXPECT_EQ(window.lblBPS->text(), QStringLiteral("Recording stopped"));
+    EXPECT_EQ(window.lblBPS->toolTip(), QStringLiteral("Recording stopped"));
     player.setrecord(false);
 }
 
