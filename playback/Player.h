@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/Texts.h"
+#include "core/TranslatableWindow.h"
 
 class DesktopShell;
 class Downloader;
@@ -22,7 +23,7 @@ class VolumeForm;
 // playerpath with every "%1" replaced by the quoted playlist path.
 QString playerCommand(const QString& playerpath, const QString& playlistPath);
 
-class Player : public QObject {
+class Player : public QObject, public TranslatableWindow {
     Q_OBJECT
 public:
     class Host {
@@ -75,7 +76,7 @@ public:
     double windowTopTwips() const;
 
     // New texts for the windows (a language applied).
-    void applyTexts(const Texts& texts);
+    void applyTexts(const Texts& texts) override;
 
     // Shutdown: playback stops, the stream is released, the recording file
     // is closed and the player thread has ended (or is left to the engine's

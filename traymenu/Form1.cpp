@@ -29,6 +29,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     buildMenus();
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
     player_ = std::make_unique<Player>(*this, services_.download, services_.shell, *menus.substream, texts_);
+    translatableWindows_.add(player_.get());
     connectMenus();
 }
 
@@ -170,6 +171,7 @@ void Form1::unloadWindows()
     unloadOrganizer();
     unloadSettings();
     unloadReloadWindow();
+    unloadPlayerWindows();
 }
 
 void Form1::unloadOrganizer()
@@ -194,6 +196,10 @@ void Form1::unloadReloadWindow()
 {
     genreReload_->setProgressWindow(nullptr);
     reloadform_.reset();
+}
+
+void Form1::unloadPlayerWindows()
+{
     player_->unloadWindows();
 }
 

@@ -70,6 +70,8 @@ public:
     void unloadOrganizer();
     void unloadSettings();
     void unloadReloadWindow();
+    // The player window, then the volume pop-up.
+    void unloadPlayerWindows();
     void removeTrayIcon();
 
     // Tray icon looks and the mouse dispatch (messageId 514 left up, 517 right up).

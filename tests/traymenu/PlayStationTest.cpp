@@ -174,6 +174,14 @@ TEST_F(PlayStationTest, InternalPlayerGetsTheStreamsTheStationAndTheSettings)
     EXPECT_EQ(player.streamPlayer().lastUrl(), QStringLiteral("http://127.0.0.1:9/a"));
     EXPECT_TRUE(shell_.opened.isEmpty());
 
+    // A language reaches the player window.
+    Texts german = f.texts();
+    german.set(TextId::OnTop, QStringLiteral("Immer oben"));
+    german.set(TextId::Minimize, QStringLiteral("Verkleinern"));
+    f.applyTexts(german);
+    EXPECT_EQ(player.window()->subontop->text(), QStringLiteral("Immer oben"));
+    EXPECT_EQ(player.window()->submini->text(), QStringLiteral("Verkleinern"));
+
     const MainSettings written = f.settingsForWriting();
     EXPECT_EQ(written.playerwinLeft, std::optional<double>(1500.0));
     EXPECT_EQ(written.playerwinTop, std::optional<double>(3000.0));
