@@ -97,6 +97,6 @@ void AuxiliaryWindows::unloadInOrder()
     // Form6, the entry dialogs, are destroyed when they close.
     form_.unloadReloadWindow();
     // The splash closes when the end begins; the search window belongs to
-    // the directory search; the player window and the volume pop-up go here
-    // (in that order) once they exist.
+    // the directory search.
+    form_.unloadPlayerWindows();
 }

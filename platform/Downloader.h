@@ -10,6 +10,10 @@ struct DownloadResult {
     bool timedOut = false; // reported by the download control as error 35761
     int state = 0;         // last state reported; 11 when the transfer failed
     bool aborted = false;  // cut short by the shutdown: nobody is told
+    // The address answered with audio (an audio or Ogg content type, or a
+    // radio server's ICY answer) instead of a page; the transfer was ended
+    // at the answer's head, since a stream never ends. body is empty.
+    bool audioAnswer = false;
 };
 
 class Downloader {

@@ -79,6 +79,21 @@ void appendEncoded(QByteArray& out, char c)
     out += kHex[byte >> 4];
     out += kHex[byte & 0x0f];
 }
+
+// A radio stream instead of a page: its download would never end.
+bool answersWithAudio(const QNetworkReply& reply)
+{
+    const QString type = reply.header(QNetworkRequest::ContentTypeHeader).toString().trimmed().toLower();
+    // Playlists are served as audio/x-scpls, audio/x-mpegurl and the like.
+    static const char* const playlistTypes[] = {"mpegurl", "scpls", "pls", "m3u", "x-ms-asx", "x-ms-wax", "xspf"};
+    for (const char* playlist : playlistTypes) {
+        if (type.contains(QLatin1String(playlist)))
+            return false;
+    }
+    if (type.startsWith(u"audio/") || type.startsWith(u"application/ogg"))
+        return true;
+    return reply.hasRawHeader("icy-metaint") || reply.hasRawHeader("icy-name") || reply.hasRawHeader("icy-br");
+}
 } // namespace
 
 HttpDownload::HttpDownload(int timeoutSeconds, qint64 maxBytes) : timeoutSeconds_(timeoutSeconds), maxBytes_(maxBytes)
@@ -193,6 +208,12 @@ DownloadResult HttpDownload::download(const QString& address)
         reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() / 100 == 2 && answersWithAudio(*reply)) {
+            result.audioAnswer = true;
+            reply->abort();
+        }
+    });
     timer.start(timeoutSeconds_ * 1000);
     if (!reply->isFinished())
         loop.exec();
@@ -204,6 +225,11 @@ DownloadResult HttpDownload::download(const QString& address)
         reply->abort();
     runningReplies().remove(reply);
     QObject::disconnect(reply, nullptr, reply, nullptr);
+    if (result.audioAnswer) {
+        result.state = kStateCompleted;
+        reply->deleteLater();
+        return result;
+    }
     if (reply->isOpen()) // an aborted transfer has closed its body
         body += reply->readAll();
 

@@ -6,7 +6,6 @@
 #include "playback/AudioLibrary.h"
 #include "playback/AudioService.h"
 #include "playback/FileIo.h"
-#include "playback/PlayerState.h"
 #include "playback/Playlist.h"
 
 #include <QFile>
@@ -80,10 +79,8 @@ void initbass()
                     MessageIcon::Stop);
 
     readplaylist(QString());
+    // The player's idle state (no player thread, "stop") is the player's own from its start.
     createRecorder();
-
-    playerState().hthread = 0;
-    playerState().lblName = QStringLiteral("stop");
 }
 
 void EngineAudio::setUp()

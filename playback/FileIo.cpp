@@ -1,5 +1,7 @@
 #include "playback/FileIo.h"
 
+#include "playback/Recorder.h"
+
 #include <memory>
 
 bool clsFileIo::OpenFile(const QString& path)
@@ -13,21 +15,22 @@ bool clsFileIo::WriteBytes(const void* data, qint64 length)
 {
     if (!file_.isOpen() || length < 0)
         return false;
-    return file_.write(static_cast<const char*>(data), length) == length;
+    return file_.write(static_cast<const char*>(data), length) == length && file_.flush();
 }
 
-void clsFileIo::CloseFile()
+bool clsFileIo::CloseFile()
 {
-    if (file_.isOpen()) {
-        file_.flush();
-        file_.close();
-    }
+    if (!file_.isOpen())
+        return false;
+    file_.flush();
+    file_.close();
+    return true;
 }
 
 namespace {
-std::unique_ptr<clsFileIo>& recorderSlot()
+std::unique_ptr<Recorder>& recorderSlot()
 {
-    static std::unique_ptr<clsFileIo> slot;
+    static std::unique_ptr<Recorder> slot;
     return slot;
 }
 } // namespace
@@ -35,10 +38,10 @@ std::unique_ptr<clsFileIo>& recorderSlot()
 void createRecorder()
 {
     if (!recorderSlot())
-        recorderSlot() = std::make_unique<clsFileIo>();
+        recorderSlot() = std::make_unique<Recorder>();
 }
 
-clsFileIo* recorder()
+Recorder* recorder()
 {
     return recorderSlot().get();
 }

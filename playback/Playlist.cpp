@@ -4,6 +4,11 @@
 #include "core/Globals.h"
 #include "core/TextFile.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+
 QStringList& streams()
 {
     static QStringList list;
@@ -15,7 +20,6 @@ QString temporaryPlaylistPath(const QString& ext)
     return globals().userFolder + QStringLiteral("/tmpdata.") + ext;
 }
 
-namespace {
 QString temporaryPlaylist()
 {
     for (const char* ext : kTemporaryPlaylistExtensions) {
@@ -26,36 +30,124 @@ QString temporaryPlaylist()
     return QString();
 }
 
-// The value of a PLS line: after the first "=" up to the next one.
-QString plsValue(const QString& line)
+namespace {
+const QString kPls = QStringLiteral("pls");
+const QString kM3u = QStringLiteral("m3u");
+
+// No address or path holds a control character: such a line is binary data.
+bool hasControlCharacter(const QString& line)
 {
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals < 0)
-        return QString();
-    const qsizetype next = line.indexOf(u'=', equals + 1);
-    return line.mid(equals + 1, next < 0 ? -1 : next - equals - 1);
+    return std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+bool isWebAddressLine(const QString& line)
+{
+    return line.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || line.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// "File12=..." in any case, with blanks around the key allowed.
+bool isPlsStreamKey(const QString& line, qsizetype* valueStart)
+{
+    static const QRegularExpression key(QStringLiteral("^\\s*file\\d+\\s*="),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = key.match(line);
+    if (!match.hasMatch())
+        return false;
+    *valueStart = match.capturedEnd();
+    return true;
 }
 } // namespace
 
+QStringList playlistLines(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
+        QStringDecoder utf16(encoding);
+        return splitLines(utf16.decode(bytes.mid(2)));
+    }
+    return splitLines(decodeText(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
+}
+
+QString playlistKindOf(const QByteArray& body)
+{
+    const QStringList lines = playlistLines(body);
+    bool firstText = true;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (firstText) {
+            if (line.compare(QLatin1String("[playlist]"), Qt::CaseInsensitive) == 0)
+                return kPls;
+            if (line.startsWith(QLatin1String("#EXTM3U"), Qt::CaseInsensitive))
+                return kM3u;
+            firstText = false;
+        }
+        if (isWebAddressLine(line))
+            return kM3u;
+    }
+    return QString();
+}
+
+QString playlistExtension(const QString& url, const QByteArray& body)
+{
+    const QString own = url.mid(url.lastIndexOf(u'.') + 1).toLower();
+    if (own == kPls || own == kM3u)
+        return own;
+    const QString kind = playlistKindOf(body);
+    if (!kind.isEmpty())
+        return kind;
+    static const QRegularExpression plain(QStringLiteral("^[a-z0-9]{1,8}$"));
+    return plain.match(own).hasMatch() ? own : kPls;
+}
+
+QByteArray playlistFileBytes(const QByteArray& body)
+{
+    QByteArray out;
+    out.reserve(body.size() + body.count('\n') + 2);
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '\n' && (i == 0 || body[i - 1] != '\r'))
+            out.append('\r');
+        out.append(c);
+    }
+    out.append("\r\n");
+    return out;
+}
+
+QByteArray singleStreamPlaylist(const QString& url)
+{
+    return "#EXTM3U\n" + url.toUtf8() + '\n';
+}
+
 QStringList playlistStreams(const QStringList& lines, const QString& ext)
 {
-    const QString kind = ext.toUpper();
+    const QString kind = ext.toLower();
     QStringList result;
     for (const QString& line : lines) {
-        if (kind == QLatin1String("PLS") && line.contains(QLatin1String("file"), Qt::CaseInsensitive)
-            && line.contains(u'='))
-            result << plsValue(line);
-        else if (kind == QLatin1String("M3U") && line.size() > 2 && !line.startsWith(u'#'))
-            result << line;
+        qsizetype valueStart = 0;
+        if (kind == kPls && isPlsStreamKey(line, &valueStart)) {
+            const QString value = line.mid(valueStart).trimmed();
+            if (!value.isEmpty() && !hasControlCharacter(value))
+                result << value;
+        } else if (kind == kM3u) {
+            const QString value = line.trimmed();
+            if (value.size() > 2 && !value.startsWith(u'#') && !hasControlCharacter(value))
+                result << value;
+        }
     }
     return result;
 }
 
-void readplaylist(const QString& file)
+QString readplaylist(const QString& file)
 {
     const QString path = file.size() < 2 ? temporaryPlaylist() : file;
     if (path.isEmpty())
-        return;
+        return QString();
+    QFile playlist(path);
+    const QByteArray bytes = playlist.open(QIODevice::ReadOnly) ? playlist.readAll() : QByteArray();
     const QString ext = path.mid(path.lastIndexOf(u'.') + 1);
-    streams() = playlistStreams(readTextLines(path), ext);
+    streams() = playlistStreams(playlistLines(bytes), ext);
+    return path;
 }

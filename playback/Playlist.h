@@ -1,6 +1,8 @@
 #pragma once
-// The stream list read from a playlist file.
+// Playlists: what kind a downloaded body is, the name it is stored under in
+// the user folder, and the stream addresses it lists.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,11 +14,39 @@ inline constexpr const char* kTemporaryPlaylistExtensions[] = {"pls", "m3u"};
 // The stream addresses of the playlist last read, in file order.
 QStringList& streams();
 
-// Reads the stream lines of a .pls or .m3u file into streams(). A name of
-// fewer than 2 characters means the temporary playlist of the user folder
-// ("tmpdata.pls", else "tmpdata.m3u"); when neither exists nothing changes.
-void readplaylist(const QString& file);
+// What a body holds, judged by its text: "pls" when its first non-blank line
+// is "[playlist]", "m3u" when it starts with "#EXTM3U" or holds an http(s)
+// line; empty when it is neither.
+QString playlistKindOf(const QByteArray& body);
+
+// The extension of the temporary playlist: "pls" or "m3u" when the address
+// ends in one (any case); otherwise what the body is; otherwise the address's
+// own extension when it is a plain short alphanumeric one (for the desktop's
+// player), else "pls". An address can never choose where the file goes.
+QString playlistExtension(const QString& url, const QByteArray& body = {});
+
+// Every bare LF becomes CR LF, and one CR LF closes the text.
+QByteArray playlistFileBytes(const QByteArray& body);
+
+// The playlist that stands for an address answering with audio itself: an
+// M3U holding that address as its one stream.
+QByteArray singleStreamPlaylist(const QString& url);
+
+// The text of a playlist file: UTF-16 with its byte-order mark, else UTF-8
+// when valid, else Latin-1; split at CR LF, LF or CR.
+QStringList playlistLines(const QByteArray& bytes);
 
 // The stream addresses in the lines of a playlist of the kind ext ("pls" or
-// "m3u", any case); other kinds have none.
+// "m3u", any case); other kinds have none. PLS: the value of every FileN=
+// key (any case) up to the end of its line. M3U: every line of more than two
+// characters that is no "#" comment.
 QStringList playlistStreams(const QStringList& lines, const QString& ext);
+
+// Reads the stream lines of a .pls or .m3u file into streams(). A name of
+// fewer than 2 characters means the temporary playlist of the user folder
+// ("tmpdata.pls", else "tmpdata.m3u"). Returns the path read; empty (and
+// streams() unchanged) when there is none.
+QString readplaylist(const QString& file);
+
+// The temporary playlist there is ("tmpdata.pls" first); empty when none.
+QString temporaryPlaylist();

@@ -16,6 +16,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <cmath>
 
 Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), services_(services)
 {
@@ -28,6 +29,8 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
 
     buildMenus();
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
+    player_ = std::make_unique<Player>(*this, services_.download, services_.shell, *menus.substream, texts_);
+    translatableWindows_.add(player_.get());
     connectMenus();
 }
 
@@ -54,6 +57,7 @@ void Form1::load()
     actualSelection_ = ActualSelection{};
 
     readSettings();
+    player_->setVolume(g.volume);
     if (!reloadform_)
         reloadform_ = std::make_unique<ReloadForm>(*genreReload_);
     directory_->parsePos = 1;
@@ -77,6 +81,8 @@ void Form1::load()
         report(kept);
     addTrayIcon();
     services_.audio.setUp();
+    player_->showStreamList();
+    player_->showWindowAtStart();
     emit loadStepsDone();
     if (g.reloadonstartup == 1 && !unloading_)
         genreReload_->startReloadAll();
@@ -124,8 +130,7 @@ void Form1::readSettings()
         menus.subbit->setChecked(i, settings.bitrateChecked[size_t(i)]);
     text2_ = settings.maxentry;
     static_cast<SettingsGlobals&>(globals()) = settings;
-    playerwinLeft_ = settings.playerwinLeft;
-    playerwinTop_ = settings.playerwinTop;
+    player_->placeWindow(settings.playerwinLeft, settings.playerwinTop);
 }
 
 MainSettings Form1::settingsForWriting() const
@@ -137,13 +142,14 @@ MainSettings Form1::settingsForWriting() const
         settings.bitrateChecked[size_t(i)] = menus.subbit->isChecked(i);
     settings.maxentry = text2_;
     static_cast<SettingsGlobals&>(settings) = globals();
-    settings.playerwinLeft = playerwinLeft_;
-    settings.playerwinTop = playerwinTop_;
+    settings.playerwinLeft = std::round(player_->windowLeftTwips());
+    settings.playerwinTop = std::round(player_->windowTopTwips());
     return settings;
 }
 
 void Form1::freeAudio()
 {
+    player_->stopEverything();
     services_.audio.release();
 }
 
@@ -166,6 +172,7 @@ void Form1::unloadWindows()
     unloadOrganizer();
     unloadSettings();
     unloadReloadWindow();
+    unloadPlayerWindows();
 }
 
 void Form1::unloadOrganizer()
@@ -190,6 +197,11 @@ void Form1::unloadReloadWindow()
 {
     genreReload_->setProgressWindow(nullptr);
     reloadform_.reset();
+}
+
+void Form1::unloadPlayerWindows()
+{
+    player_->unloadWindows();
 }
 
 int Form1::bandwidthIndex() const
@@ -230,6 +242,34 @@ bool Form1::isGenreVisible(int genre) const
 QString Form1::genreCaption(int genre) const
 {
     return menus.mgenre->caption(genre);
+}
+
+void Form1::setPlayItemsEnabled(bool enabled)
+{
+    menus.subplayerplay->setEnabled(enabled);
+    menus.subplayerstop->setEnabled(enabled);
+}
+
+void Form1::setPlayChecked(bool checked)
+{
+    menus.subplayerplay->setCheckable(true);
+    menus.subplayerplay->setChecked(checked);
+}
+
+void Form1::setRecordChecked(bool checked)
+{
+    menus.mnurecordstream->setCheckable(true);
+    menus.mnurecordstream->setChecked(checked);
+}
+
+void Form1::setInetState(int state)
+{
+    directory_->inetstate = state;
+}
+
+void Form1::playstation(const QString& url)
+{
+    player_->playstation(url);
 }
 
 MenuModel& Form1::stationMenu(int genre)

@@ -17,6 +17,7 @@
 #include "directory/DirectoryClient.h"
 #include "directory/DirectorySearch.h"
 #include "directory/GenreReload.h"
+#include "playback/Player.h"
 #include "settings/Form2.h"
 #include "traymenu/Form1Services.h"
 #include "traymenu/MenuTree.h"
@@ -36,7 +37,8 @@ class Form1 : public QWidget,
               public DirectoryClient::Host,
               public GenreReload::Host,
               public DirectorySearch::Host,
-              public Form2::Host {
+              public Form2::Host,
+              public Player::Host {
     Q_OBJECT
 public:
     explicit Form1(Form1Services services, QWidget* parent = nullptr);
@@ -68,6 +70,8 @@ public:
     void unloadOrganizer();
     void unloadSettings();
     void unloadReloadWindow();
+    // The player window, then the volume pop-up.
+    void unloadPlayerWindows();
     void removeTrayIcon();
 
     // Tray icon looks and the mouse dispatch (messageId 514 left up, 517 right up).
@@ -85,6 +89,8 @@ public:
     void clearStationChecks();
     // Starts a station from its playlist address.
     void playstation(const QString& url);
+    // The internal player, its windows and the stream list.
+    Player& player() { return *player_; }
 
     // Favorites and specials.
     void ladefavs(MenuModel& menu, const QString& path);
@@ -137,6 +143,13 @@ public:
     void setMaxentry(const QString& text) override { text2_ = text; }
     MenuModel& stationMenu(int genre) override;
 
+    // Player::Host
+    void setPlayItemsEnabled(bool enabled) override;
+    void setPlayChecked(bool checked) override;
+    void setRecordChecked(bool checked) override;
+    void setInetState(int state) override;
+    void setStoppedIcon() override { setBuiltInNormalIcon(); }
+
 signals:
     // "Quit" and every other way the form is unloaded: the shutdown sequence runs.
     void unloadRequested();
@@ -171,6 +184,7 @@ private:
     std::unique_ptr<ReloadForm> reloadform_;
     std::unique_ptr<Form2> form2_;
     TranslatableWindows translatableWindows_;
+    std::unique_ptr<Player> player_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
     QString text2_ = QStringLiteral("20"); // maxentry
@@ -179,9 +193,6 @@ private:
     QString todayStamp_;
     bool specialsExpired_ = false;
     QString specialDate_;
-    // Player window edges in twips, read from and written back to the settings.
-    std::optional<double> playerwinLeft_;
-    std::optional<double> playerwinTop_;
     bool popupOpen_ = false;
     bool unloading_ = false;
     bool listFilesRead_ = false; // until then the files on disk are the only copy

@@ -152,6 +152,7 @@ static void buildPlayerMenu(MenuTree& m, QObject& owner)
     m.subplayerplay = namedAction(mnuplayer, "subplayerplay", "Play");
     m.subplayerstop = namedAction(mnuplayer, "subplayerstop", "Stop");
     m.mnurecordstream = namedAction(mnuplayer, "mnurecordstream", "Record");
+    m.mnurecordstream->setCheckable(true);
     m.mnurecordstream->setVisible(false);
     namedSeparator(mnuplayer, "playertrenner");
     m.mnuplayervolume = namedAction(mnuplayer, "mnuplayervolume", "Volume");
@@ -187,6 +188,12 @@ void Form1::connectMenus()
     connect(m.mnuabout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(m.mnuquit, &QAction::triggered, this, &Form1::unloadRequested);
     connect(m.mnusetup, &QAction::triggered, this, [this] { settingsDialog().open(); });
+    connect(m.subplayerplay, &QAction::triggered, this, [this] { player_->startplayer(0); });
+    connect(m.subplayerstop, &QAction::triggered, this, [this] { player_->stopplayer(); });
+    connect(m.mnurecordstream, &QAction::triggered, this, [this] { player_->setrecord(menus.mnurecordstream->isChecked()); });
+    connect(m.mnuplayervolume, &QAction::triggered, this, [this] { player_->showVolume(); });
+    connect(m.mnuplayerwindow, &QAction::triggered, this, [this] { player_->toggleWindow(); });
+    connect(m.substream, &MenuModel::clicked, this, [this](int index) { player_->streamItemClicked(index); });
 }
 
 void Form1::bandwidthClicked(int index)

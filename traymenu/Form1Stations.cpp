@@ -54,6 +54,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
         client.stationStarted(tag);
         playstation(tag);
         menu.setChecked(index, true);
+        player_->setStation(menu.caption(index));
     }
 }
 

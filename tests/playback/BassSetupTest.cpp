@@ -79,7 +79,7 @@ protected:
     QString engineLog() const { return root.path() + "/engine.log"; }
     QString continued(const QString& streamList = {}) const
     {
-        return QStringLiteral("continued|streams=%1|state=stop|recorder=1|cwd=%2")
+        return QStringLiteral("continued|streams=%1|recorder=1|cwd=%2")
             .arg(streamList, QFileInfo(root.path()).canonicalFilePath());
     }
 

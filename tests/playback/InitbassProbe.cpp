@@ -10,7 +10,6 @@
 #include "playback/AudioLibrary.h"
 #include "playback/BassSetup.h"
 #include "playback/FileIo.h"
-#include "playback/PlayerState.h"
 #include "playback/Playlist.h"
 
 #include <QDir>
@@ -40,8 +39,8 @@ int main(int argc, char** argv)
         appendLog(title + u'|' + escaped + u'|' + QString::number(static_cast<int>(icon)));
     });
     initbass();
-    appendLog(QStringLiteral("continued|streams=%1|state=%2|recorder=%3|cwd=%4")
-                  .arg(streams().join(u','), playerState().lblName)
+    appendLog(QStringLiteral("continued|streams=%1|recorder=%2|cwd=%3")
+                  .arg(streams().join(u','))
                   .arg(recorder() != nullptr)
                   .arg(QDir::currentPath()));
     if (argc == 5) {

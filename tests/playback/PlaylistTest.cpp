@@ -1,8 +1,16 @@
+// Playlist rules: the kind a body is, the temporary file's name, the stream
+// lines of PLS and M3U files, and the stream list with its menu items.
 #include "core/Globals.h"
+#include "core/MenuModel.h"
+#include "platform/DesktopShell.h"
+#include "platform/Downloader.h"
+#include "playback/Player.h"
 #include "playback/Playlist.h"
+#include "playback/StreamPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "QtPrinting.h"
@@ -11,25 +19,123 @@ namespace {
 
 TEST(PlaylistStreams, StreamLinesByKind)
 {
-    const QStringList pls = {"[playlist]",       "NumberOfEntries=3", "File1=http://a/x", "Title1=My Profile",
-                             "File2=http://b/y=z", "Length1=-1",      "file3 without value"};
-    const QStringList m3u = {"#EXTM3U", "#EXTINF:-1,Radio", "http://c/z", "ab", ""};
+    const QStringList pls = {"[playlist]",
+                             "NumberOfEntries=4",
+                             "File1=http://a/x",
+                             "Title1=Lifestyle radio",
+                             "Title2=my profile=file",
+                             "FILE2=http://b/listen?sid=1&type=mp3",
+                             "file3 without value",
+                             "Length1=-1",
+                             "  file4 = http://c/z  ",
+                             "File5="};
+    const QStringList m3u = {"#EXTM3U", "#EXTINF:-1,Radio", "http://c/z", "ab", "", "  http://d/y  ", "\x01\x02\x03bin"};
     const struct {
         const char* name;
         QStringList lines;
         QString ext;
         QStringList expected;
     } cases[] = {
-        {"pls: value up to the next =, any line naming file", pls, "pls", {"http://a/x", "My Profile", "http://b/y"}},
-        {"kind in capitals", pls, "PLS", {"http://a/x", "My Profile", "http://b/y"}},
-        {"m3u skips comments and short lines", m3u, "m3u", {"http://c/z"}},
+        {"pls: every FileN= key to the end of its line, titles never",
+         pls,
+         "pls",
+         {"http://a/x", "http://b/listen?sid=1&type=mp3", "http://c/z"}},
+        {"kind in capitals", pls, "PLS", {"http://a/x", "http://b/listen?sid=1&type=mp3", "http://c/z"}},
+        {"m3u skips comments, short lines and binary", m3u, "m3u", {"http://c/z", "http://d/y"}},
         {"other kinds have no streams", m3u, "txt", {}},
+        {"pls without stream lines", {"[playlist]", "NumberOfEntries=0"}, "pls", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(playlistStreams(c.lines, c.ext), c.expected) << c.name;
 }
 
-class TemporaryPlaylist : public ::testing::Test {
+TEST(PlaylistStreams, TextInAnyEncodingAndLineEnd)
+{
+    const QByteArray crOnly = "[playlist]\rFile1=http://a/x\rFile2=http://b/y\r";
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const char c : QByteArray("#EXTM3U\r\nhttp://u/16\r\n")) {
+        utf16.append(c);
+        utf16.append('\0');
+    }
+    EXPECT_EQ(playlistStreams(playlistLines(crOnly), "pls"), (QStringList{"http://a/x", "http://b/y"}));
+    EXPECT_EQ(playlistStreams(playlistLines(utf16), "m3u"), QStringList{"http://u/16"});
+    EXPECT_EQ(playlistKindOf(utf16), QStringLiteral("m3u"));
+    EXPECT_EQ(playlistStreams(playlistLines("\xEF\xBB\xBFhttp://bom/x\n"), "m3u"), QStringList{"http://bom/x"});
+}
+
+TEST(PlaylistFile, NameFollowsTheAddressThenTheBody)
+{
+    const struct {
+        const char* url;
+        QByteArray body;
+        const char* ext;
+    } cases[] = {
+        {"http://host/list.pls", "", "pls"},
+        {"http://host/list.m3u", "[playlist]\n", "m3u"},
+        {"http://host/LIST.M3U", "", "m3u"},
+        {"http://host/list.", "", "pls"},
+        {"http://host/tune.php?id=3", "\n\n  [playlist]\nFile1=http://a/x\n", "pls"},
+        {"http://host/tune.php?id=3", "#EXTM3U\nhttp://a/x\n", "m3u"},
+        {"http://host/noext", "some text\nhttps://a/x\n", "m3u"},
+        {"http://host/tune.php?id=3", "<html>not found</html>", "pls"},
+        {"http://host/a.pls/../../../etc/evil", "", "pls"},
+        {"http://host/x.m3u%2F..%2Fevil", "", "pls"},
+        {"http://host/x.a b", "", "pls"},
+        {"http://host/list.asx", "<asx version=\"3.0\">", "asx"},
+        {"", "", "pls"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playlistExtension(QLatin1String(c.url), c.body), QLatin1String(c.ext)) << c.url << " " << c.body.constData();
+}
+
+TEST(PlaylistFile, LineEndsBecomeCrLfAndOneCloses)
+{
+    const struct {
+        QByteArray body;
+        QByteArray file;
+    } cases[] = {
+        {"", "\r\n"},
+        {"[playlist]\nFile1=http://a/s\n", "[playlist]\r\nFile1=http://a/s\r\n\r\n"},
+        {"already\r\ncrlf", "already\r\ncrlf\r\n"},
+        {"\n\n", "\r\n\r\n\r\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playlistFileBytes(c.body), c.file) << c.body.toStdString();
+}
+
+TEST(PlaylistFile, PlayerCommandGetsTheQuotedPath)
+{
+    EXPECT_EQ(playerCommand(QStringLiteral("/usr/bin/player %1"), QStringLiteral("/home/u/tmpdata.pls")),
+              QStringLiteral("/usr/bin/player \"/home/u/tmpdata.pls\""));
+    EXPECT_EQ(playerCommand(QStringLiteral("p --a %1 --b %1"), QStringLiteral("/t")),
+              QStringLiteral("p --a \"/t\" --b \"/t\""));
+}
+
+class NoDownloads : public Downloader {
+public:
+    DownloadResult download(const QString&) override { return {}; }
+};
+
+class NoShell : public DesktopShell {
+public:
+    void open(const QString&) override {}
+    void runCommand(const QString&) override {}
+};
+
+class PlayerHostRecord : public Player::Host {
+public:
+    void setFormCaption(const QString&) override {}
+    void report(const QString& message) override { reports << message; }
+    void setPlayItemsEnabled(bool enabled) override { playItemsEnabled = enabled; }
+    void setPlayChecked(bool) override {}
+    void setRecordChecked(bool) override {}
+    void setStoppedIcon() override {}
+    void setInetState(int) override {}
+    QStringList reports;
+    std::optional<bool> playItemsEnabled;
+};
+
+class StreamList : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -43,10 +149,23 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(body);
     }
+    static QByteArray plsOf(int count)
+    {
+        QByteArray body = "[playlist]\r\n";
+        for (int i = 1; i <= count; ++i)
+            body += "File" + QByteArray::number(i) + "=http://s/" + QByteArray::number(i) + "\r\nTitle"
+                + QByteArray::number(i) + "=file " + QByteArray::number(i) + "\r\n";
+        return body;
+    }
     QTemporaryDir dir;
+    NoDownloads download;
+    NoShell shell;
+    PlayerHostRecord host;
+    MenuModel substream;
+    Texts texts;
 };
 
-TEST_F(TemporaryPlaylist, PlsIsPreferredOverM3u)
+TEST_F(StreamList, PlsIsPreferredOverM3u)
 {
     write("tmpdata.m3u", "http://m3u/stream\r\n");
     write("tmpdata.pls", "[playlist]\r\nFile1=http://pls/stream\r\n");
@@ -54,17 +173,81 @@ TEST_F(TemporaryPlaylist, PlsIsPreferredOverM3u)
     EXPECT_EQ(streams(), QStringList{"http://pls/stream"});
 }
 
-TEST_F(TemporaryPlaylist, M3uIsReadWhenAlone)
+TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 {
-    write("tmpdata.m3u", "#EXTM3U\r\nhttp://m3u/stream\r\n");
-    readplaylist("x");
-    EXPECT_EQ(streams(), QStringList{"http://m3u/stream"});
+    Player player(host, download, shell, substream, texts);
+    player.readplaylist(QString());
+    EXPECT_EQ(streams(), QStringList{"old"});
+    EXPECT_EQ(host.playItemsEnabled, std::optional<bool>(false));
+    EXPECT_TRUE(substream.isChecked(0));
 }
 
-TEST_F(TemporaryPlaylist, NoPlaylistLeavesTheListAlone)
+TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
 {
-    readplaylist(QString());
-    EXPECT_EQ(streams(), QStringList{"old"});
+    Player player(host, download, shell, substream, texts);
+    write("five.pls", plsOf(5));
+    write("three.pls", plsOf(3));
+    player.readplaylist(dir.path() + "/five.pls");
+    EXPECT_EQ(substream.count(), 5);
+    player.readplaylist(dir.path() + "/three.pls");
+    ASSERT_EQ(substream.count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(substream.caption(i), QStringLiteral("Stream %1").arg(i + 1));
+        EXPECT_EQ(substream.tag(i), QStringLiteral("http://s/%1").arg(i + 1));
+        EXPECT_EQ(substream.isChecked(i), i == 0);
+    }
+    EXPECT_EQ(streams().size(), 3);
+    EXPECT_EQ(host.playItemsEnabled, std::optional<bool>(true));
+}
+
+TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
+{
+    Player player(host, download, shell, substream, texts);
+    write("tmpdata.pls", plsOf(7));
+    player.readplaylist(QString());
+    const auto startedWith = [&](auto start) {
+        start();
+        while (player.streamPlayer().isStarting())
+            QThread::msleep(1);
+        return player.streamPlayer().lastUrl();
+    };
+    for (int i : {0, 2, 5, 6})
+        EXPECT_EQ(startedWith([&] { player.streamItemClicked(i); }), QStringLiteral("http://s/%1").arg(i + 1)) << i;
+    EXPECT_TRUE(substream.isChecked(6));
+    EXPECT_EQ(startedWith([&] { player.startplayer(40); }), QStringLiteral("http://s/7"));
+    EXPECT_EQ(startedWith([&] { player.startplayer(-3); }), QStringLiteral("http://s/1"));
+
+    // Item 0 before any playlist: no tag, nothing starts.
+    MenuModel fresh;
+    fresh.setCaption(0, QStringLiteral("stream 1"));
+    Player idle(host, download, shell, fresh, texts);
+    const QString before = idle.streamPlayer().lastUrl();
+    idle.streamItemClicked(0);
+    EXPECT_FALSE(idle.streamPlayer().isStarting());
+    EXPECT_EQ(idle.streamPlayer().lastUrl(), before);
+}
+
+TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)
+{
+    Player player(host, download, shell, substream, texts);
+    write("big.pls", plsOf(5000));
+    player.readplaylist(dir.path() + "/big.pls");
+    EXPECT_EQ(substream.count(), 5000);
+    EXPECT_EQ(substream.tag(4999), QStringLiteral("http://s/5000"));
+
+    write("empty.pls", "");
+    player.readplaylist(dir.path() + "/empty.pls");
+    EXPECT_TRUE(streams().isEmpty());
+    EXPECT_EQ(substream.count(), 1);
+    EXPECT_EQ(substream.tag(0), QString()); // nothing to start from item 0
+
+    QByteArray binary(300000, '\0');
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 131) & 0xFF);
+    write("binary.m3u", binary);
+    player.readplaylist(dir.path() + "/binary.m3u");
+    for (const QString& stream : streams())
+        EXPECT_FALSE(stream.contains(QChar(0))) << stream.toStdString();
 }
 
 } // namespace

@@ -3,53 +3,18 @@
 #include "tests/traymenu/TrayMenuFixture.h"
 
 #include "core/Globals.h"
-#include "traymenu/PlayStation.h"
+#include "core/MenuModel.h"
+#include "playback/Player.h"
+#include "playback/PlayerWindow.h"
+#include "playback/StreamPlayer.h"
+#include "playback/VolumeForm.h"
 
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QFile>
-
-TEST(PlaylistFile, ExtensionComesFromTheAddressOnlyWhenItIsPlain)
-{
-    const struct {
-        const char* url;
-        const char* ext;
-    } cases[] = {
-        {"http://host/list.pls", "pls"},
-        {"http://host/list.m3u", "m3u"},
-        {"http://host/LIST.M3U", "m3u"},
-        {"http://host/list.", "pls"},
-        {"http://host/tune.php?id=3", "pls"},
-        {"http://host/a.pls/../../../etc/evil", "pls"},
-        {"http://host/x.m3u%2F..%2Fevil", "pls"},
-        {"http://host/x.a b", "pls"},
-        {"http://host/list.asx", "asx"},
-        {"", "pls"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(playlistExtension(QLatin1String(c.url)), QLatin1String(c.ext)) << c.url;
-}
-
-TEST(PlaylistFile, LineEndsBecomeCrLfAndOneCloses)
-{
-    const struct {
-        QByteArray body;
-        QByteArray file;
-    } cases[] = {
-        {"", "\r\n"},
-        {"[playlist]\nFile1=http://a/s\n", "[playlist]\r\nFile1=http://a/s\r\n\r\n"},
-        {"already\r\ncrlf", "already\r\ncrlf\r\n"},
-        {"\n\n", "\r\n\r\n\r\n"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(playlistFileBytes(c.body), c.file) << c.body.toStdString();
-}
-
-TEST(PlaylistFile, PlayerCommandGetsTheQuotedPath)
-{
-    EXPECT_EQ(playerCommand(QStringLiteral("/usr/bin/player %1"), QStringLiteral("/home/u/tmpdata.pls")),
-              QStringLiteral("/usr/bin/player \"/home/u/tmpdata.pls\""));
-    EXPECT_EQ(playerCommand(QStringLiteral("p --a %1 --b %1"), QStringLiteral("/t")),
-              QStringLiteral("p --a \"/t\" --b \"/t\""));
-}
+#include <QTcpServer>
+#include <QTcpSocket>
 
 class PlayStationTest : public TrayMenuTest {
 protected:
@@ -124,4 +89,101 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
     }
     EXPECT_EQ(readFile(tmp("pls")), "kept");
     EXPECT_TRUE(shell_.opened.isEmpty());
+}
+
+TEST_F(PlayStationTest, AnAddressAnsweringWithAudioIsTheOneStream)
+{
+    // A radio stream never ends: the playlist download must stop at its head.
+    const QString php = QStringLiteral("/tune.php?id=3");
+    FixtureHttpServer::Route stream;
+    stream.body = QByteArray(64 * 1024, '\xFF');
+    stream.sentBytes = 4096;
+    stream.holdOpen = true;
+    stream.contentType = "audio/mpeg";
+    server_.setRoute(php, stream);
+    FixtureHttpServer::Route ogg = stream;
+    ogg.contentType = "application/ogg";
+    server_.setRoute(QStringLiteral("/live"), ogg);
+    // A playlist served with an audio playlist type is a playlist all the same.
+    FixtureHttpServer::Route pls;
+    pls.body = "[playlist]\nFile1=http://127.0.0.1:9/s?sid=1\n";
+    pls.contentType = "audio/x-scpls";
+    server_.setRoute(QStringLiteral("/list.php?x=1"), pls);
+    Form1& f = loadForm();
+    download_->http.setTimeoutSeconds(30);
+
+    for (const QString& target : {php, QStringLiteral("/live")}) {
+        QElapsedTimer clock;
+        clock.start();
+        f.playstation(url(target));
+        EXPECT_LT(clock.elapsed(), 10000) << target.toStdString();
+        EXPECT_FALSE(QFile::exists(tmp("pls")));
+        EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + url(target).toUtf8() + "\r\n\r\n");
+    }
+    EXPECT_TRUE(messages_.texts.isEmpty());
+
+    f.playstation(url(QStringLiteral("/list.php?x=1")));
+    EXPECT_FALSE(QFile::exists(tmp("m3u")));
+    EXPECT_EQ(readFile(tmp("pls")), "[playlist]\r\nFile1=http://127.0.0.1:9/s?sid=1\r\n\r\n");
+}
+
+TEST_F(PlayStationTest, AnIcyAnswerIsTheOneStreamToo)
+{
+    // A SHOUTcast server answers "ICY 200 OK" and streams for good.
+    QTcpServer radio;
+    ASSERT_TRUE(radio.listen(QHostAddress::LocalHost));
+    QObject::connect(&radio, &QTcpServer::newConnection, &radio, [&radio] {
+        QTcpSocket* client = radio.nextPendingConnection();
+        QObject::connect(client, &QTcpSocket::readyRead, client, [client] {
+            client->readAll();
+            client->write("ICY 200 OK\r\nicy-name: Lark\r\nicy-metaint: 8192\r\ncontent-type: audio/mpeg\r\n\r\n");
+            client->write(QByteArray(16384, '\xFF'));
+        });
+    });
+    Form1& f = loadForm();
+    download_->http.setTimeoutSeconds(30);
+    const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(radio.serverPort());
+    QElapsedTimer clock;
+    clock.start();
+    f.playstation(address);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + address.toUtf8() + "\r\n\r\n");
+    EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(u'|').toStdString();
+}
+
+TEST_F(PlayStationTest, InternalPlayerGetsTheStreamsTheStationAndTheSettings)
+{
+    writeFile(globals().userFolder + QStringLiteral("/settings.cfg"),
+              "player=2\r\nvolume=5000\r\nplayerwin_left=1500\r\nplayerwin_top=3000\r\n");
+    server_.setBody(QStringLiteral("/two.pls"),
+                    "[playlist]\nFile1=http://127.0.0.1:9/a\nTitle1=file one\nFile2=http://127.0.0.1:9/b?sid=2\n");
+    Form1& f = loadForm();
+    Player& player = f.player();
+    EXPECT_EQ(player.volumeForm()->value(), 5000);
+    EXPECT_EQ(player.window()->knobLeftTwips(), 724);
+    EXPECT_EQ(player.window()->pos(), QPoint(100, 200));
+    EXPECT_FALSE(f.menus.subplayerplay->isEnabled()); // no playlist yet
+
+    addStations(*f.menus.subgenre[2], {{"Two Streams", url(QStringLiteral("/two.pls"))}});
+    click(*f.menus.subgenre[2], 1);
+    EXPECT_EQ(f.menus.substream->count(), 2);
+    EXPECT_EQ(f.menus.substream->tag(1), QStringLiteral("http://127.0.0.1:9/b?sid=2"));
+    EXPECT_EQ(f.menus.substream->caption(1), QStringLiteral("Stream 2"));
+    EXPECT_TRUE(f.menus.subplayerplay->isEnabled());
+    EXPECT_EQ(player.window()->lbstation->text(), QStringLiteral("Two Streams"));
+    EXPECT_EQ(player.streamPlayer().lastUrl(), QStringLiteral("http://127.0.0.1:9/a"));
+    EXPECT_TRUE(shell_.opened.isEmpty());
+
+    // A language reaches the player window.
+    Texts german = f.texts();
+    german.set(TextId::OnTop, QStringLiteral("Immer oben"));
+    german.set(TextId::Minimize, QStringLiteral("Verkleinern"));
+    f.applyTexts(german);
+    EXPECT_EQ(player.window()->subontop->text(), QStringLiteral("Immer oben"));
+    EXPECT_EQ(player.window()->submini->text(), QStringLiteral("Verkleinern"));
+
+    const MainSettings written = f.settingsForWriting();
+    EXPECT_EQ(written.playerwinLeft, std::optional<double>(1500.0));
+    EXPECT_EQ(written.playerwinTop, std::optional<double>(3000.0));
+    EXPECT_EQ(written.volume, 5000);
 }

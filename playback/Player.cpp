@@ -1,0 +1,298 @@
+#include "playback/Player.h"
+
+#include "core/Constants.h"
+#include "core/Globals.h"
+#include "core/MenuModel.h"
+#include "core/TextFile.h"
+#include "core/Trace.h"
+#include "platform/DesktopShell.h"
+#include "platform/Downloader.h"
+#include "playback/FileIo.h"
+#include "playback/IcyProbe.h"
+#include "playback/PlayerWindow.h"
+#include "playback/Playlist.h"
+#include "playback/Recorder.h"
+#include "playback/StreamPlayer.h"
+#include "playback/VolumeForm.h"
+
+#include <QApplication>
+#include <QFile>
+#include <algorithm>
+
+namespace {
+constexpr int kMaxVolume = 10000;
+
+void removeTemporaryPlaylists()
+{
+    for (const char* ext : kTemporaryPlaylistExtensions)
+        QFile::remove(temporaryPlaylistPath(QString::fromLatin1(ext)));
+}
+
+} // namespace
+
+QString playerCommand(const QString& playerpath, const QString& playlistPath)
+{
+    QString command = playerpath;
+    command.replace(QStringLiteral("%1"), u'"' + playlistPath + u'"');
+    return command;
+}
+
+Player::Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel& substream, const Texts& texts,
+               QObject* parent)
+    : QObject(parent), host_(host), download_(download), shell_(shell), substream_(substream), texts_(texts)
+{
+    createRecorder();
+    recorder()->setFolder(recordingsFolder());
+    stream_ = std::make_unique<StreamPlayer>(*recorder());
+
+    window_ = new PlayerWindow;
+    volform_ = new VolumeForm;
+    stream_->setDisplay(window_, window_);
+    stream_->setPlayStartText(texts_[TextId::PlayStart]);
+    window_->applyTexts(texts_);
+
+    connect(window_, &PlayerWindow::playRequested, this, [this] { startplayer(0); });
+    connect(window_, &PlayerWindow::stopRequested, this, [this] { stopplayer(); });
+    connect(window_, &PlayerWindow::recordSwitched, this, [this](bool on, bool fromCheckBox) {
+        recorder()->setRecording(on);
+        window_->setRecordFace(on);
+        if (!fromCheckBox)
+            host_.setRecordChecked(on);
+    });
+    connect(window_, &PlayerWindow::recordingStoppedShown, this, [this] { host_.setRecordChecked(false); });
+    // The window's hidden slider and the pop-up's slider carry one value.
+    connect(window_, &PlayerWindow::sliderChanged, this,
+            [this](int value) { volform_->setValue(std::min(value, kMaxVolume)); });
+    connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { applyVolume(value); });
+    setVolume(globals().volume);
+    window_->setStateText(QStringLiteral("stop"));
+}
+
+Player::~Player()
+{
+    stopEverything();
+    unloadWindows();
+}
+
+void Player::playstation(const QString& url)
+{
+    traceEvent("station-started");
+    host_.setFormCaption(kLoadingCaption);
+    QString path;
+    if (fetchPlaylist(url, &path)) {
+        traceEvent("playlist-stored");
+        dispatch(url, path);
+    }
+    host_.setFormCaption(QString::fromLatin1(kProductName));
+}
+
+bool Player::fetchPlaylist(const QString& url, QString* path)
+{
+    if (url.isEmpty()) {
+        host_.report(QStringLiteral("Can't Connect. Error in Datafile"));
+        return false;
+    }
+    const DownloadResult result = download_.download(url);
+    host_.setInetState(result.state);
+    if (result.aborted)
+        return false;
+    QByteArray body = result.body;
+    const bool stream = result.audioAnswer
+        || (result.state == Downloader::kStateFailed && !result.timedOut && answersWithIcy(url));
+    if (stream) {
+        body = singleStreamPlaylist(url); // the address is the stream itself
+    } else if (result.timedOut) {
+        host_.report(QStringLiteral("Timeout Error"));
+        return false;
+    } else if (result.state == Downloader::kStateFailed) {
+        host_.report(texts_[TextId::NotOnline]);
+        return false;
+    }
+    const QString ext = stream ? QStringLiteral("m3u") : playlistExtension(url, body);
+    removeTemporaryPlaylists();
+    *path = temporaryPlaylistPath(ext);
+    return writeFileAtomically(*path, playlistFileBytes(body));
+}
+
+void Player::dispatch(const QString& url, const QString& path)
+{
+    switch (globals().player) {
+    case 0:
+        shell_.open(path);
+        break;
+    case 1:
+        shell_.runCommand(playerCommand(globals().playerpath, path));
+        break;
+    case 2:
+        if (url.size() > 2 && QFile::exists(path)) {
+            readplaylist(path);
+            startplayer(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Player::readplaylist(const QString& file)
+{
+    if (::readplaylist(file).isEmpty()) {
+        host_.setPlayItemsEnabled(false);
+        substream_.setChecked(0, true);
+        return;
+    }
+    fillStreamItems();
+}
+
+void Player::showStreamList()
+{
+    if (temporaryPlaylist().isEmpty()) {
+        host_.setPlayItemsEnabled(false);
+        substream_.setChecked(0, true);
+        return;
+    }
+    fillStreamItems();
+}
+
+void Player::fillStreamItems()
+{
+    substream_.clearToFirst();
+    substream_.setCaption(0, QStringLiteral("stream 1"));
+    substream_.setTag(0, QString());
+    const QString word = texts_[TextId::Stream];
+    const QStringList& list = streams();
+    for (int i = 0; i < list.size(); ++i) {
+        const QString caption = word + u' ' + QString::number(i + 1);
+        if (i == 0) {
+            substream_.setCaption(0, caption);
+            substream_.setTag(0, list[i]);
+        } else {
+            substream_.append(caption, list[i]);
+        }
+        substream_.setVisible(i, true);
+    }
+    substream_.clearChecks();
+    host_.setPlayItemsEnabled(true);
+    substream_.setChecked(0, true);
+}
+
+void Player::startplayer(int index)
+{
+    if (streams().isEmpty() || temporaryPlaylist().isEmpty())
+        return;
+    window_->setStateText(QStringLiteral("stop"));
+    if (stream_->isStarting()) {
+        QApplication::beep();
+        return;
+    }
+    // Entry index of the list, which the caller's item shows; never outside it.
+    const QString url = streams().value(std::clamp(index, 0, int(streams().size()) - 1));
+    if (!stream_->start(url))
+        return;
+    window_->showStarted();
+    host_.setPlayChecked(true);
+}
+
+void Player::stopplayer()
+{
+    stream_->stop();
+    host_.setStoppedIcon();
+    host_.setPlayChecked(false);
+    window_->setStateText(QStringLiteral("stop"));
+}
+
+void Player::streamItemClicked(int index)
+{
+    if (substream_.tag(index).size() < 4)
+        return;
+    substream_.clearChecks();
+    substream_.setChecked(index, true);
+    startplayer(index);
+}
+
+void Player::setrecord(bool on)
+{
+    recorder()->setRecording(on);
+    window_->setRecordFace(on);
+}
+
+bool Player::isRecording() const
+{
+    return recorder()->recording();
+}
+
+void Player::toggleWindow()
+{
+    window_->toggle();
+}
+
+void Player::showVolume()
+{
+    volform_->popUpAtPointer();
+}
+
+void Player::setStation(const QString& caption)
+{
+    window_->setStation(caption);
+}
+
+void Player::placeWindow(std::optional<double> leftTwips, std::optional<double> topTwips)
+{
+    window_->placeAt(leftTwips, topTwips);
+}
+
+void Player::showWindowAtStart()
+{
+    if (globals().playerstart == 1)
+        window_->showWindow();
+}
+
+double Player::windowLeftTwips() const
+{
+    return window_ ? window_->leftTwips() : lastLeftTwips_;
+}
+
+double Player::windowTopTwips() const
+{
+    return window_ ? window_->topTwips() : lastTopTwips_;
+}
+
+void Player::applyTexts(const Texts& texts)
+{
+    texts_ = texts;
+    stream_->setPlayStartText(texts_[TextId::PlayStart]);
+    window_->applyTexts(texts_);
+}
+
+void Player::setVolume(int value)
+{
+    const int volume = std::clamp(value, 0, kMaxVolume);
+    volform_->setValue(volume); // reports a change itself
+    applyVolume(volume);
+}
+
+void Player::applyVolume(int value)
+{
+    globals().volume = std::clamp(value, 0, kMaxVolume);
+    window_->setSliderValue(value);
+    window_->placeKnobForVolume(value);
+    stream_->setVolume(globals().volume);
+}
+
+void Player::stopEverything()
+{
+    stream_->shutdown();
+}
+
+void Player::unloadWindows()
+{
+    if (!window_)
+        return;
+    stream_->setDisplay(nullptr, nullptr);
+    lastLeftTwips_ = window_->leftTwips();
+    lastTopTwips_ = window_->topTwips();
+    delete window_; // frmNetRadio, then volform
+    delete volform_;
+    window_ = nullptr;
+    volform_ = nullptr;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The internal player as the main form sees it: starting a station from its
+// playlist address (handed to the desktop, to the user's player command or
+// played here), the stream list of the "Select Stream" submenu, play, stop,
+// recording, the player window and the volume pop-up. The main form is its
+// Host; the player never reaches into the menus or the form itself.
+
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "core/Texts.h"
+#include "core/TranslatableWindow.h"
+
+class DesktopShell;
+class Downloader;
+class MenuModel;
+class PlayerWindow;
+class StreamPlayer;
+class VolumeForm;
+
+// playerpath with every "%1" replaced by the quoted playlist path.
+QString playerCommand(const QString& playerpath, const QString& playlistPath);
+
+class Player : public QObject, public TranslatableWindow {
+    Q_OBJECT
+public:
+    class Host {
+    public:
+        virtual ~Host() = default;
+        virtual void setFormCaption(const QString& caption) = 0;
+        // A message box with the program's title.
+        virtual void report(const QString& message) = 0;
+        // The playlist state of the Play and Stop items, their check mark,
+        // and the check mark of "Record".
+        virtual void setPlayItemsEnabled(bool enabled) = 0;
+        virtual void setPlayChecked(bool checked) = 0;
+        virtual void setRecordChecked(bool checked) = 0;
+        // The tray's built-in normal look again (stopping the player).
+        virtual void setStoppedIcon() = 0;
+        // The result of the last playlist download, kept by the directory client.
+        virtual void setInetState(int state) = 0;
+    };
+
+    Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel& substream, const Texts& texts,
+           QObject* parent = nullptr);
+    ~Player() override;
+
+    // A station click: the playlist at url into the temporary playlist, then
+    // the player the settings choose (0 the desktop's, 1 the command, 2 here).
+    void playstation(const QString& url);
+    // The stream list and the "Select Stream" items from a playlist file (a
+    // name of fewer than 2 characters: the temporary playlist).
+    void readplaylist(const QString& file);
+    // After the engine's set-up read the last run's playlist: show it.
+    void showStreamList();
+    // Plays entry index of the stream list on a thread of its own; a second
+    // request while one starts only beeps.
+    void startplayer(int index);
+    void stopplayer();
+    // Menu and window commands.
+    void streamItemClicked(int index);
+    void setrecord(bool on);
+    bool isRecording() const;
+    void toggleWindow();
+    void showVolume();
+    // The station's menu caption, shown by the window.
+    void setStation(const QString& caption);
+
+    // Start-up: the window's place (twips; none: its design place on the
+    // screen) and whether it shows now.
+    void placeWindow(std::optional<double> leftTwips, std::optional<double> topTwips);
+    void showWindowAtStart();
+    double windowLeftTwips() const;
+    double windowTopTwips() const;
+
+    // New texts for the windows (a language applied).
+    void applyTexts(const Texts& texts) override;
+
+    // Shutdown: playback stops, the stream is released, the recording file
+    // is closed and the player thread has ended (or is left to the engine's
+    // release when it is stuck in a connect).
+    void stopEverything();
+    // Shutdown: the two windows go.
+    void unloadWindows();
+
+    PlayerWindow* window() const { return window_; }
+    VolumeForm* volumeForm() const { return volform_; }
+    StreamPlayer& streamPlayer() { return *stream_; }
+    // The volume setting into the pop-up's slider, and from there everywhere.
+    void setVolume(int value);
+
+private:
+    bool fetchPlaylist(const QString& url, QString* path);
+    void dispatch(const QString& url, const QString& path);
+    void fillStreamItems();
+    // A value of the pop-up's slider: the window's slider and knob, the setting, the stream.
+    void applyVolume(int value);
+
+    Host& host_;
+    Downloader& download_;
+    DesktopShell& shell_;
+    MenuModel& substream_;
+    Texts texts_;
+    std::unique_ptr<StreamPlayer> stream_;
+    PlayerWindow* window_ = nullptr; // owned; deleted by unloadWindows
+    VolumeForm* volform_ = nullptr;
+    double lastLeftTwips_ = 0;
+    double lastTopTwips_ = 0;
+};

@@ -1,7 +1,0 @@
-#include "playback/PlayerState.h"
-
-PlayerState& playerState()
-{
-    static PlayerState instance;
-    return instance;
-}

@@ -1,0 +1,380 @@
+#include "playback/PlayerWindow.h"
+
+#include "core/Constants.h"
+#include "core/Globals.h"
+#include "resources/Resources.h"
+#include "skin/SkinModule.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+constexpr int kPlayIdle = 5;
+constexpr int kPlayPlaying = 6;
+constexpr int kRecordOff = 7;
+constexpr int kRecordOn = 8;
+constexpr int kStopIdle = 9;
+constexpr int kStopPressed = 10;
+constexpr int kPlayPressed = 11;
+constexpr int kRecordPressed = 12;
+constexpr int kMenuButton = 13;
+constexpr int kTurnMs = 10000;
+constexpr int kBarWidth = 104;
+constexpr int kBarHeight = 13;
+
+QLabel* textLine(QWidget* parent, const QRect& geometry, int pointSize, const QColor& colour)
+{
+    auto* label = new QLabel(parent);
+    label->setGeometry(geometry);
+    QFont font = label->font();
+    font.setPointSize(pointSize);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* pictureAt(QWidget* parent, int image, QPoint at)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(imageListPicture(image));
+    label->setGeometry(QRect(at, label->pixmap().size()));
+    return label;
+}
+
+// The groove the knob runs in.
+QPixmap volumeBar()
+{
+    QPixmap bar(kBarWidth, kBarHeight);
+    bar.fill(Qt::transparent);
+    QPainter painter(&bar);
+    painter.setPen(QColor(0x5a, 0x64, 0x74));
+    painter.drawLine(2, kBarHeight / 2, kBarWidth - 3, kBarHeight / 2);
+    return bar;
+}
+
+int pointerTwips(const QMouseEvent* event)
+{
+    return int(std::lround(event->globalPosition().x() * PlayerWindow::kTwipsPerPixel));
+}
+} // namespace
+
+PlayerWindow::PlayerWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmNetRadio"));
+    setWindowTitle(QString::fromLatin1(kProductName));
+    Picture1 = new QLabel(this);
+    Picture1->setPixmap(imageListPicture(kPlayerSkin));
+    applySkin(this, Picture1);
+
+    const QColor light(0xf2, 0xee, 0xe6);
+    const QColor dim(0xa8, 0xb2, 0xc0);
+    lbstation = textLine(this, QRect(26, 5, 192, 16), 9, light);
+    lblSong = textLine(this, QRect(26, 5, 192, 16), 9, light);
+    skin_format = textLine(this, QRect(26, 24, 30, 13), 7, dim);
+    lblBPS = textLine(this, QRect(58, 24, 56, 13), 7, dim);
+
+    Image1 = pictureAt(this, kPlayIdle, QPoint(235, 17));
+    Image2 = pictureAt(this, kStopIdle, QPoint(255, 17));
+    // Shown from the start: a button without a picture could not be found.
+    Image3 = pictureAt(this, kRecordOff, QPoint(305, 17));
+    Image4 = pictureAt(this, kMenuButton, QPoint(285, 17));
+    Picture2 = new QLabel(this);
+    Picture2->setGeometry(QRect(116, 24, kBarWidth, kBarHeight));
+    Picture2->setPixmap(volumeBar());
+    Image5 = new QLabel(Picture2);
+    Image5->setPixmap(imageListPicture(kVolumeKnob));
+    Image5->resize(Image5->pixmap().size());
+    Image5->setMouseTracking(true);
+
+    chkSave = new QCheckBox(this);
+    chkSave->hide();
+    connect(chkSave, &QCheckBox::clicked, this, [this](bool on) { emit recordSwitched(on, true); });
+    Command2 = new QPushButton(this);
+    Command2->hide();
+    connect(Command2, &QPushButton::clicked, this, &PlayerWindow::hideWindow);
+
+    mnupop = new QMenu(this);
+    subontop = mnupop->addAction(QString());
+    subontop->setObjectName(QStringLiteral("subontop"));
+    subontop->setCheckable(true);
+    submini = mnupop->addAction(QString());
+    submini->setObjectName(QStringLiteral("submini"));
+    connect(subontop, &QAction::triggered, this, [this] { toggleOnTop(); });
+    connect(submini, &QAction::triggered, this, &PlayerWindow::hideWindow);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kTurnMs);
+    connect(Timer1, &QTimer::timeout, this, &PlayerWindow::turn);
+
+    for (QLabel* watched : {Image1, Image2, Image3, Image4, Picture2, Image5, skin_format})
+        watched->installEventFilter(this);
+
+    Timer1->stop();
+    lbstation->hide();
+    setKnobLeft(knobForVolume(slider1_));
+    placeAt(std::nullopt, std::nullopt);
+}
+
+PlayerWindow::~PlayerWindow()
+{
+    Timer1->stop();
+}
+
+void PlayerWindow::setSongLine(const QString& text)
+{
+    lblSong->setText(text);
+    // Task switchers and screen readers name the window after what plays.
+    setWindowTitle(text.isEmpty() ? QString::fromLatin1(kProductName) : text);
+}
+
+void PlayerWindow::setStateText(const QString& text)
+{
+    lblName = text;
+    if (text == u"play")
+        Image1->setPixmap(imageListPicture(kPlayPlaying));
+    else if (text == u"stop")
+        Image1->setPixmap(imageListPicture(kPlayIdle));
+}
+
+void PlayerWindow::setStatusText(const QString& text)
+{
+    // The line is short: what does not fit ends in "...", the whole text is its tool tip.
+    lblBPS->setText(lblBPS->fontMetrics().elidedText(text, Qt::ElideRight, lblBPS->width()));
+    lblBPS->setToolTip(text);
+}
+
+void PlayerWindow::setFormatText(const QString& text)
+{
+    skin_format->setText(text);
+}
+
+void PlayerWindow::recordingStopped(const QString& notice)
+{
+    setStatusText(notice);
+    setRecordFace(false);
+    chkSave->setChecked(false);
+    emit recordingStoppedShown();
+}
+
+void PlayerWindow::setStation(const QString& caption)
+{
+    if (isVisible())
+        Timer1->start();
+    lbstation->setText(caption);
+}
+
+void PlayerWindow::showStarted()
+{
+    Image1->setPixmap(imageListPicture(kPlayPressed));
+}
+
+void PlayerWindow::setRecordFace(bool on)
+{
+    recordOn_ = on;
+    Image3->setPixmap(imageListPicture(on ? kRecordOn : kRecordOff));
+}
+
+void PlayerWindow::setSliderValue(int value)
+{
+    slider1_ = value;
+}
+
+void PlayerWindow::placeKnobForVolume(int volume)
+{
+    setKnobLeft(knobForVolume(volume));
+}
+
+int PlayerWindow::knobLeftForClick(int xTwips)
+{
+    return std::clamp(xTwips, kKnobMin, kKnobMax);
+}
+
+int PlayerWindow::volumeForKnob(int knobLeft)
+{
+    return int(std::lround(double(knobLeft) * 7 - 10));
+}
+
+int PlayerWindow::knobForVolume(int volume)
+{
+    return volume > 7 ? int(roundHalfEven(double(volume) / 7 + 10)) : volume;
+}
+
+void PlayerWindow::setKnobLeft(int twips)
+{
+    knobLeft_ = twips;
+    Image5->move(int(std::lround(double(twips) / kTwipsPerPixel)), 0);
+}
+
+void PlayerWindow::setSliderFromKnob()
+{
+    const int value = volumeForKnob(knobLeft_);
+    slider1_ = value;
+    emit sliderChanged(value);
+}
+
+void PlayerWindow::toggle()
+{
+    if (isHidden())
+        showWindow();
+    else
+        hideWindow();
+}
+
+void PlayerWindow::showWindow()
+{
+    show();
+    raise();
+    Timer1->start();
+}
+
+void PlayerWindow::hideWindow()
+{
+    hide();
+    Timer1->stop();
+}
+
+void PlayerWindow::turn()
+{
+    if (isHidden()) {
+        Timer1->stop();
+        return;
+    }
+    if (lbstation->text().isEmpty())
+        return;
+    const bool stationShown = lbstation->isVisible();
+    lbstation->setVisible(!stationShown);
+    lblSong->setVisible(stationShown);
+}
+
+void PlayerWindow::toggleOnTop()
+{
+    // subontop's own check has already flipped with the click.
+    const bool onTop = subontop->isChecked();
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown)
+        show(); // changing a flag hides the window
+}
+
+void PlayerWindow::placeAt(std::optional<double> leftTwips, std::optional<double> topTwips)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    // Design place: bottom right of the desktop, clear of a panel there.
+    const QPoint design(area.right() - width() - 40, area.bottom() - height() - 60);
+    const auto pixels = [](std::optional<double> twips, int fallback) {
+        return twips ? int(std::lround(*twips / kTwipsPerPixel)) : fallback;
+    };
+    const QPoint asked(pixels(leftTwips, design.x()), pixels(topTwips, design.y()));
+    bool onAScreen = false;
+    for (QScreen* s : QGuiApplication::screens())
+        onAScreen = onAScreen || s->availableGeometry().intersects(QRect(asked, size()));
+    move(onAScreen ? asked : design);
+}
+
+double PlayerWindow::leftTwips() const
+{
+    return double(x()) * kTwipsPerPixel;
+}
+
+double PlayerWindow::topTwips() const
+{
+    return double(y()) * kTwipsPerPixel;
+}
+
+void PlayerWindow::applyTexts(const Texts& texts)
+{
+    subontop->setText(texts[TextId::OnTop]);
+    submini->setText(texts[TextId::Minimize]);
+}
+
+void PlayerWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragWindow(this);
+}
+
+void PlayerWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton)
+        mnupop->popup(event->globalPosition().toPoint());
+}
+
+bool PlayerWindow::buttonEvent(QLabel* button, QEvent* event)
+{
+    const bool down = event->type() == QEvent::MouseButtonPress;
+    const bool up = event->type() == QEvent::MouseButtonRelease;
+    if (!down && !up)
+        return false;
+    if (button == Image1) {
+        if (down)
+            Image1->setPixmap(imageListPicture(kPlayPressed));
+        else
+            emit playRequested();
+    } else if (button == Image2) {
+        Image2->setPixmap(imageListPicture(down ? kStopPressed : kStopIdle));
+        if (up)
+            emit stopRequested();
+    } else if (button == Image3) {
+        if (down)
+            Image3->setPixmap(imageListPicture(kRecordPressed));
+        else
+            emit recordSwitched(!recordOn_, false);
+    } else if (button == Image4 && up) {
+        mnupop->popup(Image4->mapToGlobal(QPoint(0, Image4->height())));
+    }
+    return true;
+}
+
+bool PlayerWindow::knobEvent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (type == QEvent::MouseButtonRelease) {
+        setSliderFromKnob();
+        return true;
+    }
+    // The knob follows the pointer's moves with the left button down and
+    // stops at the bar's ends (also at the right end, from where it can be
+    // moved back).
+    const int x = pointerTwips(mouse);
+    if (type == QEvent::MouseMove && (mouse->buttons() & Qt::LeftButton))
+        setKnobLeft(std::clamp(knobLeft_ + (x - dragLastX_), kKnobMin, kKnobMax));
+    dragLastX_ = x;
+    return true;
+}
+
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image5)
+        return knobEvent(event);
+    if (watched == Picture2 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        setKnobLeft(knobLeftForClick(int(std::lround(mouse->position().x() * kTwipsPerPixel))));
+        setSliderFromKnob();
+        return true;
+    }
+    if (watched == skin_format && event->type() == QEvent::MouseButtonPress) {
+        dragWindow(this);
+        return true;
+    }
+    if (auto* button = qobject_cast<QLabel*>(watched); button && button != Picture2 && button != skin_format)
+        return buttonEvent(button, event);
+    return QWidget::eventFilter(watched, event);
+}

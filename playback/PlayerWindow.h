@@ -1,0 +1,112 @@
+#pragma once
+// The player window (frmNetRadio): a small skinned window without a title
+// bar showing the station and the song title in turns, the stream format and
+// the status line, with play, stop, record and menu buttons and a volume
+// knob. Its state text (lblName) decides the play button's image. Every
+// change from the player thread and the engine arrives here on the
+// user-interface thread.
+
+#include "core/Texts.h"
+#include "playback/StreamPlayer.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QTimer;
+class QCheckBox;
+class QPushButton;
+
+class PlayerWindow : public QWidget, public PlayerDisplay {
+    Q_OBJECT
+public:
+    explicit PlayerWindow(QWidget* parent = nullptr);
+    ~PlayerWindow() override;
+
+    // PlayerDisplay
+    void setSongLine(const QString& text) override;
+    void setStateText(const QString& text) override;
+    void setStatusText(const QString& text) override;
+    void setFormatText(const QString& text) override;
+    void recordingStopped(const QString& notice) override;
+
+    void setStation(const QString& caption);
+    // The play button's started image.
+    void showStarted();
+    void setRecordFace(bool on);
+    // Slider1, the hidden carrier of the volume; setting it here never
+    // reports back.
+    void setSliderValue(int value);
+    int sliderValue() const { return slider1_; }
+    // The knob at the place of a volume (the pop-up's rule).
+    void placeKnobForVolume(int volume);
+    int knobLeftTwips() const { return knobLeft_; }
+
+    // "Open Window": shown (and the turns start) or hidden (and they stop).
+    void toggle();
+    void showWindow();
+    void hideWindow();
+    // The window's edges in twips (15 a pixel); none, or a place off every
+    // screen: the design place.
+    void placeAt(std::optional<double> leftTwips, std::optional<double> topTwips);
+    double leftTwips() const;
+    double topTwips() const;
+
+    void applyTexts(const Texts& texts);
+
+    // The elements, named as the rest of the program knows them.
+    QLabel* Picture1 = nullptr;    // skin picture
+    QLabel* lbstation = nullptr;   // station name
+    QLabel* lblSong = nullptr;     // song title and the player's messages
+    QLabel* skin_format = nullptr; // stream format
+    QLabel* lblBPS = nullptr;      // status line
+    QLabel* Image1 = nullptr;      // play
+    QLabel* Image2 = nullptr;      // stop
+    QLabel* Image3 = nullptr;      // record
+    QLabel* Image4 = nullptr;      // menu
+    QLabel* Picture2 = nullptr;    // volume bar
+    QLabel* Image5 = nullptr;      // volume knob
+    QCheckBox* chkSave = nullptr;  // hidden record switch
+    QPushButton* Command2 = nullptr; // hidden: hides the window
+    QTimer* Timer1 = nullptr;      // 10 s turns of station and title
+    QMenu* mnupop = nullptr;
+    QAction* subontop = nullptr;
+    QAction* submini = nullptr;
+    QString lblName;               // state text
+
+    // The knob rules (positions in twips inside the bar).
+    static int knobLeftForClick(int xTwips);
+    static int volumeForKnob(int knobLeft);
+    static int knobForVolume(int volume);
+    static constexpr int kKnobMin = 45;
+    static constexpr int kKnobMax = 1430;
+    static constexpr int kTwipsPerPixel = 15;
+
+signals:
+    void playRequested();
+    void stopRequested();
+    // fromCheckBox: the hidden check box, which leaves the menu's mark alone.
+    void recordSwitched(bool on, bool fromCheckBox);
+    void recordingStoppedShown();
+    void sliderChanged(int value);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void turn();
+    void setKnobLeft(int twips);
+    void setSliderFromKnob();
+    void toggleOnTop();
+    bool buttonEvent(QLabel* button, QEvent* event);
+    bool knobEvent(QEvent* event);
+
+    int slider1_ = 10000;
+    int knobLeft_ = kKnobMax;
+    int dragLastX_ = 0; // pointer x in twips at the last knob move
+    bool recordOn_ = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// The stream recorder: every downloaded block of the playing stream goes
+// into a file named after the current song title, one file per title, each
+// beginning at a frame header. The engine calls it on its download thread,
+// titles come from the player thread and the engine's sync thread, and the
+// user-interface thread switches it: one lock, the recorder's lock, guards
+// its state.
+
+#include "playback/FileIo.h"
+#include "playback/FrameSync.h"
+
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <optional>
+
+class Recorder {
+public:
+    // The folder the files go to; made when the first file opens.
+    void setFolder(const QString& folder);
+    QString folder() const;
+
+    void setRecording(bool on) { recording_.store(on, std::memory_order_release); }
+    bool recording() const { return recording_.load(std::memory_order_acquire); }
+
+    // A new stream begins: its format is found anew.
+    void beginStream();
+
+    // A metadata text. Returns the title to show when it names one; a title
+    // that differs from the last one makes the next block start a new file.
+    std::optional<QString> readmeta(const QByteArray& metadata);
+
+    // One block of the download: length bytes (buffer null: the download
+    // ended). Returns a notice for the player window when recording had to
+    // stop (the file could not be opened or written); recording is then off.
+    std::optional<QString> downloadproc(const void* buffer, qint64 length);
+
+    // Closes the file (shutdown).
+    void close();
+
+    // The file being written; empty when none (tests).
+    QString openFileName() const;
+
+private:
+    std::optional<QString> fail(bool opening, const QString& path);
+    std::optional<QString> openAndWrite(const QByteArray& audio);
+
+    mutable std::mutex mutex_; // the recorder's lock
+    std::atomic<bool> recording_{false};
+    QString folder_;
+    QString songtitle_;
+    QString lasttitle_;
+    QString recordbase_; // folder and cleaned title, without extension
+    bool titleSeen_ = false;
+    bool recordopen_ = false;
+    bool recordfailed_ = false;
+    bool framesync_ = false;
+    bool downloadEnded_ = false; // the current title's file was closed by the end of a download
+    FrameSync sync_;
+    clsFileIo file_;
+};
+
+// The folder of recordings: site.cfg's "recordings", else the desktop's
+// music folder followed by "/Tunelark".
+QString recordingsFolder();

@@ -1,0 +1,98 @@
+#include "playback/VolumeForm.h"
+
+#include "core/Constants.h"
+
+#include <QCursor>
+#include <QEvent>
+#include <QSlider>
+#include <QTimer>
+#include <cmath>
+
+namespace {
+constexpr int kTwipsPerPixel = 15;
+constexpr int kTickMs = 200;
+} // namespace
+
+VolumeForm::VolumeForm(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("volform"));
+    setWindowTitle(QString::fromLatin1(kProductName));
+    Slider1 = new QSlider(Qt::Horizontal, this);
+    Slider1->setRange(0, 10000);
+    Slider1->setPageStep(1000);
+    Slider1->setSingleStep(100);
+    Slider1->setGeometry(0, 0, 166, 23);
+    resize(166, 23);
+    connect(Slider1, &QSlider::valueChanged, this, [this](int v) {
+        const QString tip = toolTipFor(v);
+        if (!tip.isEmpty())
+            Slider1->setToolTip(tip);
+        emit valueChanged(v);
+    });
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(kTickMs);
+    connect(Timer1, &QTimer::timeout, this, &VolumeForm::tick);
+    Timer1->start();
+    move(placeFor(QCursor::pos()));
+}
+
+VolumeForm::~VolumeForm()
+{
+    Timer1->stop();
+}
+
+int VolumeForm::value() const
+{
+    return Slider1->value();
+}
+
+void VolumeForm::setValue(int value)
+{
+    Slider1->setValue(value);
+}
+
+QString VolumeForm::toolTipFor(int value)
+{
+    if (value <= 1)
+        return QString();
+    return QString::number(double(value) * 100 / 10000, 'g', 12) + u'%';
+}
+
+QPoint VolumeForm::placeFor(QPoint pointer) const
+{
+    const double leftTwips = double(pointer.x()) * kTwipsPerPixel - double(width()) * kTwipsPerPixel / 2;
+    const double topTwips = double(pointer.y()) * kTwipsPerPixel - double(height()) * kTwipsPerPixel;
+    const auto edge = [](double twips) { return twips < 0 ? 10.0 : twips; };
+    return QPoint(int(std::lround(edge(leftTwips) / kTwipsPerPixel)), int(std::lround(edge(topTwips) / kTwipsPerPixel)));
+}
+
+void VolumeForm::popUpAtPointer()
+{
+    move(placeFor(QCursor::pos()));
+    wasactive_ = false;
+    show();
+    raise();
+    activateWindow();
+}
+
+void VolumeForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow() && wasactive_)
+        hide();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        wasactive_ = true;
+}
+
+void VolumeForm::tick()
+{
+    if (!isVisible())
+        return;
+    if (isActiveWindow()) {
+        wasactive_ = true;
+    } else if (wasactive_) {
+        wasactive_ = false;
+        hide();
+    }
+}

@@ -1,0 +1,291 @@
+// The player thread and the engine's callbacks against the real engine and a
+// radio server on a thread of this process: every change reaches the window
+// on the user-interface thread in the order it was made, the titles split the
+// recording, a second start is refused while one runs, a dead stream shows
+// its box, and the shutdown ends it all while buffering and while titles
+// change. Runs under ThreadSanitizer too: nothing here starts a process.
+#include "core/PostToUi.h"
+#include "core/UiWait.h"
+#include "platform/MessageBox.h"
+#include "playback/AudioLibrary.h"
+#include "playback/Recorder.h"
+#include "playback/StreamPlayer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <iostream>
+
+#ifdef REAL_ENGINE
+namespace {
+using namespace std::chrono_literals;
+
+// Serves the MP3 tone with ICY metadata every kMetaInt bytes; the title
+// changes every titleEvery metadata blocks (0: one title for good).
+class RadioServer {
+public:
+    RadioServer(QByteArray audio, int titleEvery, std::chrono::milliseconds pause)
+        : audio_(std::move(audio)), titleEvery_(titleEvery), pause_(pause)
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0
+            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~RadioServer()
+    {
+        stopping_ = true;
+        ::shutdown(listener_, SHUT_RDWR);
+        ::close(listener_);
+        if (thread_.joinable())
+            thread_.join();
+        for (std::thread& client : clients_)
+            client.join();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/radio").arg(port_); }
+    static constexpr qsizetype kMetaInt = 8192;
+
+private:
+    void serve()
+    {
+        while (!stopping_) {
+            const int client = ::accept(listener_, nullptr, nullptr);
+            if (client < 0)
+                return;
+            clients_.emplace_back([this, client] { answer(client); });
+        }
+    }
+    static QByteArray metadataBlock(const QByteArray& text)
+    {
+        const qsizetype blocks = (text.size() + 15) / 16;
+        QByteArray out(1, char(blocks));
+        out += text;
+        out.append(QByteArray(blocks * 16 - text.size(), '\0'));
+        return out;
+    }
+    void answer(int client)
+    {
+        char request[4096];
+        const ssize_t got = ::recv(client, request, sizeof(request) - 1, 0);
+        const bool wantsMeta = got > 0 && QByteArray(request, int(got)).toLower().contains("icy-metadata: 1");
+        QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Tone\r\nicy-br: 128\r\n";
+        if (wantsMeta)
+            head += "icy-metaint: " + QByteArray::number(kMetaInt) + "\r\n";
+        head += "\r\n";
+        bool open = ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
+        int block = 0;
+        for (qsizetype at = 0; open && !stopping_; at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
+            QByteArray piece = audio_.mid(at, kMetaInt);
+            if (wantsMeta) {
+                const int title = titleEvery_ > 0 ? block / titleEvery_ : 0;
+                piece += (block == 0 || (titleEvery_ > 0 && block % titleEvery_ == 0))
+                    ? metadataBlock("StreamTitle='Title " + QByteArray::number(title) + "';")
+                    : QByteArray(1, '\0');
+            }
+            open = ::send(client, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL) > 0;
+            std::this_thread::sleep_for(pause_);
+        }
+        ::close(client);
+    }
+
+    QByteArray audio_;
+    int titleEvery_;
+    std::chrono::milliseconds pause_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+    std::vector<std::thread> clients_;
+};
+
+// The window as the thread and the callbacks see it; checks that every
+// change arrives on the user-interface thread.
+class RecordingDisplay : public QObject, public PlayerDisplay {
+public:
+    void setSongLine(const QString& text) override { note(QStringLiteral("song:") + text); }
+    void setStateText(const QString& text) override { note(QStringLiteral("state:") + text); }
+    void setStatusText(const QString& text) override { note(QStringLiteral("status:") + text); }
+    void setFormatText(const QString& text) override { note(QStringLiteral("format:") + text); }
+    void recordingStopped(const QString& notice) override { note(QStringLiteral("stopped:") + notice); }
+
+    QStringList changes;
+    bool offThread = false;
+
+private:
+    void note(const QString& change)
+    {
+        offThread = offThread || QThread::currentThread() != QCoreApplication::instance()->thread();
+        changes << change;
+    }
+};
+
+QByteArray mp3Tone()
+{
+    QFile file(QStringLiteral(MP3_TONE));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms = 15000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+class PlayerThread : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TUNELARK_AUDIO_OUTPUT", "null", 1);
+        AudioLibrary& engine = audioLibrary();
+        ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
+        ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
+        tone = mp3Tone();
+        ASSERT_GT(tone.size(), 100000);
+        ASSERT_TRUE(folder.isValid());
+        recorder.setFolder(folder.path());
+        reopenUiQueue();
+        resetUiWaits();
+        setMessageSink([this](const QString& text, const QString&, MessageIcon) { boxes << text; });
+    }
+    void TearDown() override
+    {
+        setMessageSink({});
+        freeAudioLibrary();
+    }
+    bool contains(const QString& change) const { return display.changes.contains(change); }
+
+    QByteArray tone;
+    QTemporaryDir folder;
+    Recorder recorder;
+    RecordingDisplay display;
+    QStringList boxes;
+};
+
+TEST_F(PlayerThread, ChangesArriveOnTheUiThreadInOrderAndTitlesSplitTheRecording)
+{
+    RadioServer server(tone, 8, 20ms);
+    StreamPlayer player(recorder);
+    player.setDisplay(&display, &display);
+    player.setPlayStartText(QStringLiteral("Opening"));
+    recorder.setRecording(true);
+
+    ASSERT_TRUE(player.start(server.url()));
+    EXPECT_FALSE(player.start(server.url())) << "a second start while one runs is refused";
+    ASSERT_TRUE(pumpUntil([&] { return !player.isStarting(); }));
+    EXPECT_EQ(player.lastOutcome(), QStringLiteral("played"));
+    ASSERT_TRUE(pumpUntil([&] { return contains(QStringLiteral("song:Title 2")); }));
+    player.shutdown();
+
+    EXPECT_FALSE(display.offThread);
+    const QStringList& c = display.changes;
+
+    ASSERT_GE(c.size(), 5);
+    EXPECT_EQ(c[0], QStringLiteral("song:Opening"));
+    EXPECT_EQ(c[1], QStringLiteral("status:"));
+    const auto at = [&](const QString& change) { return c.indexOf(change); };
+    // Header values are shown as sent, the blank after the colon too.
+    EXPECT_GT(at("state: Test Tone"), 1);
+    EXPECT_GT(at("status:bitrate:  128"), at("state: Test Tone"));
+    EXPECT_GT(at("song:Title 0"), at("status:bitrate:  128"));
+    EXPECT_GT(at("format:mp3"), at("song:Title 0"));
+    EXPECT_LT(at("song:Title 1"), at("song:Title 2"));
+
+    // One file per title; the middle one whole, from a frame header on.
+    const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+    ASSERT_GE(files.size(), 2);
+    EXPECT_EQ(files[0], QStringLiteral("Title 0.mp3"));
+    EXPECT_EQ(files[1], QStringLiteral("Title 1.mp3"));
+    QFile middle(folder.path() + "/Title 1.mp3");
+    ASSERT_TRUE(middle.open(QIODevice::ReadOnly));
+    const QByteArray recorded = middle.readAll();
+    ASSERT_GT(recorded.size(), 2 * RadioServer::kMetaInt);
+    EXPECT_EQ(quint8(recorded[0]), 0xFF);
+    EXPECT_EQ(quint8(recorded[1]) & 0xE0, 0xE0);
+    // The bytes between the title changes: eight metadata intervals less the
+    // partial frame before the first header.
+    EXPECT_LE(recorded.size(), 8 * RadioServer::kMetaInt);
+    EXPECT_GT(recorded.size(), 8 * RadioServer::kMetaInt - 1500);
+    EXPECT_GE(tone.indexOf(recorded.left(2000)), 0) << "the file holds the stream's own bytes";
+}
+
+TEST_F(PlayerThread, DeadStreamShowsNotPlayingAndItsBox)
+{
+    const int port = [] {
+        RadioServer closed(QByteArray(20000, 'x'), 0, 1ms);
+        return QUrl(closed.url()).port();
+    }();
+    StreamPlayer player(recorder);
+    player.setDisplay(&display, &display);
+    ASSERT_TRUE(player.start(QStringLiteral("http://127.0.0.1:%1/gone").arg(port)));
+    ASSERT_TRUE(pumpUntil([&] { return !player.isStarting(); }));
+    EXPECT_EQ(player.lastOutcome(), QStringLiteral("failed"));
+    EXPECT_TRUE(contains(QStringLiteral("song:not playing")));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Can't play the stream\r\n\r\nError Code : "))) << boxes[0].toStdString();
+}
+
+TEST_F(PlayerThread, TheShutdownReleasesAThreadWaitingForItsBox)
+{
+    StreamPlayer player(recorder);
+    player.setDisplay(&display, &display);
+    ASSERT_TRUE(player.start(QStringLiteral("http://127.0.0.1:9/none")));
+    // The user-interface thread never looks: the box is never answered.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(player.isStarting());
+    closeUiQueue();
+    releaseUiWaits();
+    player.shutdown();
+    EXPECT_FALSE(player.isStarting());
+    EXPECT_EQ(player.lastOutcome(), QStringLiteral("failed"));
+}
+
+TEST_F(PlayerThread, QuitWhileBufferingAndWhileTitlesChange)
+{
+    // A slow server keeps the first player buffering; a fast one with a new
+    // title in every metadata block keeps the recorder switching files.
+    RadioServer slow(tone, 0, 400ms);
+    RadioServer busy(tone, 1, 2ms);
+    recorder.setRecording(true);
+    for (const QString& url : {slow.url(), busy.url()}) {
+        StreamPlayer player(recorder);
+        player.setDisplay(&display, &display);
+        ASSERT_TRUE(player.start(url));
+        if (url == busy.url())
+            ASSERT_TRUE(pumpUntil([&] { return display.changes.filter(QStringLiteral("song:Title")).size() > 3; }))
+                << display.changes.join(u'|').toStdString();
+        else
+            ASSERT_TRUE(pumpUntil([&] { return display.changes.filter(QStringLiteral("state:buffering")).size() > 2; }));
+        const auto begun = std::chrono::steady_clock::now();
+        player.shutdown();
+        EXPECT_LT(std::chrono::steady_clock::now() - begun, 5s);
+        EXPECT_FALSE(player.isStarting());
+        EXPECT_EQ(player.stream(), 0u);
+        EXPECT_TRUE(recorder.openFileName().isEmpty()) << "the recording is closed";
+    }
+    QCoreApplication::processEvents(); // what was still queued finds its window
+}
+
+} // namespace
+#endif

@@ -1,0 +1,205 @@
+// The player window and the volume pop-up on the offscreen platform: the
+// knob's rules in twips, the play button's image by state text, the turns of
+// station and title, "On Top", the pop-up's place and tool tip, and the one
+// volume value the knob, the pop-up and the setting share.
+#include "core/Globals.h"
+#include "core/MenuModel.h"
+#include "platform/DesktopShell.h"
+#include "platform/Downloader.h"
+#include "playback/Player.h"
+#include "playback/PlayerWindow.h"
+#include "playback/VolumeForm.h"
+#include "resources/Resources.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "QtPrinting.h"
+
+namespace {
+
+bool showsImage(const QLabel* label, int image)
+{
+    return label->pixmap().toImage() == imageListPicture(image).toImage();
+}
+
+TEST(PlayerWindow, KnobRulesInTwips)
+{
+    const struct {
+        int clickTwips;
+        int knob;
+        int volume;
+    } clicks[] = {{0, 45, 305}, {45, 45, 305}, {700, 700, 4890}, {1430, 1430, 10000}, {2000, 1430, 10000}};
+    for (const auto& c : clicks) {
+        EXPECT_EQ(PlayerWindow::knobLeftForClick(c.clickTwips), c.knob) << c.clickTwips;
+        EXPECT_EQ(PlayerWindow::volumeForKnob(c.knob), c.volume) << c.knob;
+    }
+    EXPECT_EQ(PlayerWindow::knobForVolume(5000), 724);
+    EXPECT_EQ(PlayerWindow::knobForVolume(1), 1);
+    EXPECT_EQ(PlayerWindow::knobForVolume(10000), 1439);
+}
+
+void mouse(QWidget* target, QEvent::Type type, int globalX, Qt::MouseButtons buttons)
+{
+    const QPointF global(globalX, 100);
+    QMouseEvent event(type, target->mapFromGlobal(global), global,
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST(PlayerWindow, TheKnobIsDraggedAlongTheBarAndBackFromItsEnd)
+{
+    PlayerWindow window;
+    std::vector<int> reported;
+    QObject::connect(&window, &PlayerWindow::sliderChanged, [&](int v) { reported.push_back(v); });
+    window.placeKnobForVolume(305); // knob at 53 twips
+    const int start = window.knobLeftTwips();
+    mouse(window.Image5, QEvent::MouseButtonPress, 200, Qt::LeftButton);
+    mouse(window.Image5, QEvent::MouseMove, 220, Qt::LeftButton); // 20 pixels: 300 twips
+    mouse(window.Image5, QEvent::MouseButtonRelease, 220, Qt::NoButton);
+    EXPECT_EQ(window.knobLeftTwips(), start + 300);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported.back(), PlayerWindow::volumeForKnob(start + 300));
+
+    // Past the right end it stops there, and moves back from there.
+    mouse(window.Image5, QEvent::MouseButtonPress, 200, Qt::LeftButton);
+    mouse(window.Image5, QEvent::MouseMove, 400, Qt::LeftButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMax);
+    mouse(window.Image5, QEvent::MouseMove, 390, Qt::LeftButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMax - 150);
+    mouse(window.Image5, QEvent::MouseMove, 0, Qt::LeftButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMin);
+    // Moves without the button only remember the pointer; other events pass.
+    mouse(window.Image5, QEvent::MouseMove, 300, Qt::NoButton);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::kKnobMin);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(window.Image5, &enter);
+}
+
+TEST(PlayerWindow, PlayButtonFollowsTheStateTextAndTurnsNeedAStation)
+{
+    PlayerWindow window;
+    EXPECT_TRUE(showsImage(window.Image3, 7)); // record off
+    window.setStateText(QStringLiteral("play"));
+    EXPECT_TRUE(showsImage(window.Image1, 6));
+    window.setStateText(QStringLiteral("buffering... 40%"));
+    EXPECT_TRUE(showsImage(window.Image1, 6));
+    window.setStateText(QStringLiteral("stop"));
+    EXPECT_TRUE(showsImage(window.Image1, 5));
+
+    window.showWindow();
+    EXPECT_TRUE(window.Timer1->isActive());
+    window.setSongLine(QStringLiteral("Band - Song"));
+    QMetaObject::invokeMethod(window.Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(window.lblSong->isVisible()); // no station: no turns
+    window.setStation(QStringLiteral("Tone FM"));
+    QMetaObject::invokeMethod(window.Timer1, "timeout", Qt::DirectConnection);
+    EXPECT_TRUE(window.lbstation->isVisible());
+    EXPECT_FALSE(window.lblSong->isVisible());
+    window.hideWindow();
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
+TEST(PlayerWindow, OnTopTwiceIsNormalAgain)
+{
+    PlayerWindow window;
+    window.showWindow();
+    window.subontop->trigger();
+    EXPECT_TRUE(window.subontop->isChecked());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    window.subontop->trigger();
+    EXPECT_FALSE(window.subontop->isChecked());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window.isVisible());
+    window.submini->trigger();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(PlayerWindow, PlaceComesFromTheSettingsWhenItIsOnAScreen)
+{
+    PlayerWindow window;
+    window.placeAt(1500.0, 3000.0);
+    EXPECT_EQ(window.pos(), QPoint(100, 200));
+    EXPECT_EQ(window.leftTwips(), 1500.0);
+    window.placeAt(-900000.0, 3000.0); // off every screen: the design place
+    EXPECT_GE(window.x(), 0);
+    window.placeAt(std::nullopt, std::nullopt);
+    EXPECT_GE(window.x(), 0);
+    EXPECT_GE(window.y(), 0);
+}
+
+TEST(VolumeForm, PlaceAndToolTip)
+{
+    VolumeForm form;
+    EXPECT_EQ(form.placeFor(QPoint(0, 0)), QPoint(1, 1)); // 10 twips from both edges
+    EXPECT_EQ(form.placeFor(QPoint(500, 400)), QPoint(500 - 83, 400 - 23));
+    EXPECT_EQ(VolumeForm::toolTipFor(5000), QStringLiteral("50%"));
+    EXPECT_EQ(VolumeForm::toolTipFor(2345), QStringLiteral("23.45%"));
+    EXPECT_EQ(VolumeForm::toolTipFor(1), QString());
+    form.setValue(5000);
+    EXPECT_EQ(form.Slider1->toolTip(), QStringLiteral("50%"));
+    form.setValue(1);
+    EXPECT_EQ(form.Slider1->toolTip(), QStringLiteral("50%"));
+}
+
+class NoDownloads : public Downloader {
+public:
+    DownloadResult download(const QString&) override { return {}; }
+};
+class NoShell : public DesktopShell {
+public:
+    void open(const QString&) override {}
+    void runCommand(const QString&) override {}
+};
+class QuietHost : public Player::Host {
+public:
+    void setFormCaption(const QString&) override {}
+    void report(const QString&) override {}
+    void setPlayItemsEnabled(bool) override {}
+    void setPlayChecked(bool) override {}
+    void setRecordChecked(bool checked) override { recordChecked = checked; }
+    void setStoppedIcon() override {}
+    void setInetState(int) override {}
+    bool recordChecked = false;
+};
+
+TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
+{
+    NoDownloads download;
+    NoShell shell;
+    QuietHost host;
+    MenuModel substream;
+    Texts texts;
+    globals().volume = 10000;
+    Player player(host, download, shell, substream, texts);
+    PlayerWindow& window = *player.window();
+
+    player.volumeForm()->setValue(5000);
+    EXPECT_EQ(globals().volume, 5000);
+    EXPECT_EQ(window.sliderValue(), 5000);
+    EXPECT_EQ(window.knobLeftTwips(), 724);
+
+    // A knob dropped at the bar's far left.
+    window.setSliderValue(0);
+    emit window.sliderChanged(PlayerWindow::volumeForKnob(45));
+    EXPECT_EQ(player.volumeForm()->value(), 305);
+    EXPECT_EQ(globals().volume, 305);
+
+    // The record button and a recording that had to stop.
+    emit window.recordSwitched(true, false);
+    EXPECT_TRUE(player.isRecording());
+    EXPECT_TRUE(host.recordChecked);
+    EXPECT_TRUE(showsImage(window.Image3, 8));
+    window.recordingStopped(QStringLiteral("Recording stopped"));
+    EXPECT_FALSE(host.recordChecked);
+    EXPECT_TRUE(showsImage(window.Image3, 7));
+    EXPECT_EQ(window.lblBPS->toolTip(), QStringLiteral("Recording stopped"));
+    player.setrecord(false);
+}
+
+} // namespace

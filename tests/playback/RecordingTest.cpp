@@ -1,0 +1,285 @@
+// The recorder: where audio begins in a byte stream (frame headers that a
+// second header confirms), titles from metadata, file names, and one file per
+// title holding exactly the stream's bytes from its first frame on.
+#include "core/SiteConfig.h"
+#include "playback/FrameSync.h"
+#include "playback/Recorder.h"
+#include "playback/StreamText.h"
+#include "tests/support/SmallVolume.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "QtPrinting.h"
+
+namespace {
+
+// Frames with a given 4-byte MPEG header (or 7-byte ADTS header) and a
+// payload that never looks like a header.
+QByteArray frames(const QByteArray& header, int length, int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        QByteArray frame = header;
+        frame.append(QByteArray(length - header.size(), char(0x11 + i % 7)));
+        out += frame;
+    }
+    return out;
+}
+
+QByteArray adtsHeader(int frameLength)
+{
+    QByteArray h(7, '\0');
+    h[0] = char(0xFF);
+    h[1] = char(0xF1); // MPEG-4, no CRC
+    h[2] = char(0x50); // AAC LC, 44.1 kHz
+    h[3] = char(0x80 | ((frameLength >> 11) & 0x03));
+    h[4] = char((frameLength >> 3) & 0xFF);
+    h[5] = char(((frameLength & 0x07) << 5) | 0x1F);
+    h[6] = char(0xFC);
+    return h;
+}
+
+QByteArray oggPage(int payload)
+{
+    QByteArray page("OggS", 4);
+    page.append(char(0));                 // version
+    page.append(QByteArray(21, '\x01'));  // type, granule, serial, sequence, CRC
+    page.append(char(1));                 // one segment
+    page.append(char(payload));
+    page.append(QByteArray(payload, '\x22'));
+    return page;
+}
+
+// Junk that holds a lone 0xFF 0xFB and an ADTS-like pair no frame follows.
+const QByteArray kJunk = QByteArray("\x00\x12\xFF\xFB\x90\x00junk\xFF\xF1\x50\x80\x02\x1F\xFC--OggS!", 25);
+
+struct Feed {
+    QByteArray audio;
+    StreamKind kind = StreamKind::Unknown;
+};
+
+Feed feedInBlocks(const QByteArray& stream, qsizetype block)
+{
+    FrameSync sync;
+    Feed result;
+    bool found = false;
+    for (qsizetype at = 0; at < stream.size(); at += block) {
+        const QByteArray piece = stream.mid(at, block);
+        if (found) {
+            result.audio += piece;
+        } else if (std::optional<QByteArray> audio = sync.feed(piece.constData(), piece.size())) {
+            result.audio = *audio;
+            found = true;
+        }
+    }
+    result.kind = sync.kind();
+    return result;
+}
+
+TEST(FrameSync, AudioBeginsAtAConfirmedHeaderOfEveryKind)
+{
+    const struct {
+        const char* name;
+        QByteArray audio;
+        StreamKind kind;
+        const char* extension;
+    } cases[] = {
+        {"MPEG-1 layer III, 128 kbit/s 44.1 kHz", frames("\xFF\xFB\x90\x00", 417, 6), StreamKind::Mpeg, ".mp3"},
+        {"MPEG-1 layer III with CRC", frames("\xFF\xFA\x90\x00", 417, 6), StreamKind::Mpeg, ".mp3"},
+        {"MPEG-2 layer III, 64 kbit/s 22.05 kHz", frames("\xFF\xF3\x80\x00", 208, 6), StreamKind::Mpeg, ".mp3"},
+        {"MPEG-2.5 layer III, 32 kbit/s 11.025 kHz", frames("\xFF\xE3\x40\x00", 208, 6), StreamKind::Mpeg, ".mp3"},
+        {"MPEG-1 layer II, 192 kbit/s 48 kHz", frames("\xFF\xFD\xA4\x00", 576, 6), StreamKind::Mpeg, ".mp3"},
+        {"AAC in ADTS", [] {
+             QByteArray out;
+             for (int i = 0; i < 6; ++i)
+                 out += adtsHeader(300) + QByteArray(293, '\x33');
+             return out;
+         }(), StreamKind::Adts, ".aac"},
+        {"Ogg pages", oggPage(200) + oggPage(120) + oggPage(90), StreamKind::Ogg, ".ogg"},
+    };
+    for (const auto& c : cases) {
+        for (qsizetype block : {qsizetype(1), qsizetype(5), qsizetype(300), qsizetype(100000)}) {
+            const Feed feed = feedInBlocks(kJunk + c.audio, block);
+            EXPECT_EQ(feed.audio, c.audio) << c.name << ", blocks of " << block;
+            EXPECT_EQ(feed.kind, c.kind) << c.name;
+            EXPECT_EQ(recordingExtension(feed.kind), QLatin1String(c.extension)) << c.name;
+        }
+    }
+}
+
+TEST(FrameSync, NoConfirmedHeaderWritesNothing)
+{
+    for (const QByteArray& bytes : {kJunk, QByteArray(5000, '\xFF'), QByteArray("\xFF\xFB\x90\x00", 4) + QByteArray(600, 'x')})
+        EXPECT_TRUE(feedInBlocks(bytes, 64).audio.isEmpty());
+}
+
+TEST(StreamText, TitlesFromMetadata)
+{
+    const struct {
+        QByteArray metadata;
+        std::optional<QString> title;
+    } cases[] = {
+        {"StreamTitle='Band - Song';StreamUrl='http://x/';", QStringLiteral("Band - Song")},
+        {"StreamTitle='';", QString()},
+        {"StreamTitle='Artist; Song';", QStringLiteral("Artist; Song")},
+        {"StreamTitle='It's here';", QStringLiteral("It's here")},
+        {"StreamTitle='No semicolon'", QStringLiteral("No semicolon")},
+        {"StreamTitle='Cut off", QStringLiteral("Cut off")},
+        {"StreamTitle='Caf\xC3\xA9 \xE2\x82\xAC';", QStringLiteral("Caf\u00E9 \u20AC")},
+        {"StreamTitle='Caf\xE9 \x80';", QStringLiteral("Caf\u00E9 \u20AC")}, // not UTF-8: Windows-1252
+        {"StreamUrl='x';StreamTitle='Later';", std::nullopt},
+        {"streamtitle='lower';", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(streamTitle(c.metadata), c.title) << c.metadata.constData();
+    EXPECT_EQ(streamTitle("StreamTitle='" + QByteArray(20000, 'k') + "';")->size(), 20000);
+    EXPECT_EQ(withoutControlCharacters(QStringLiteral("a\tb\nc\x1B[31md\u0085")), QStringLiteral("abc[31md"));
+}
+
+TEST(StreamText, FileNamesFromTitles)
+{
+    EXPECT_EQ(cleanfilename(QStringLiteral("a:b/c\\d?e*f|g<h>i\"j")), QStringLiteral("abcdefghij"));
+    EXPECT_EQ(cleanfilename(QStringLiteral(":/\\?*|<>\"")), QString());
+    EXPECT_EQ(cleanfilename(QStringLiteral("line\nbreak\x7F")), QStringLiteral("linebreak"));
+    const QString longTitle = QString(300, u'\u00E9'); // two bytes each
+    const QString cut = cleanfilename(longTitle);
+    EXPECT_EQ(cut.toUtf8().size(), 250);
+    EXPECT_EQ(cut, QString(125, u'\u00E9'));
+    const QString emoji = QString(70, u'x') + QString::fromUtf8("\xF0\x9F\x8E\xB5").repeated(50);
+    EXPECT_LE(cleanfilename(emoji).toUtf8().size(), 251);
+    EXPECT_FALSE(cleanfilename(emoji).back().isHighSurrogate());
+}
+
+TEST(StreamText, FormatNames)
+{
+    EXPECT_EQ(getformatname(0x10005), QStringLiteral("MP3"));
+    EXPECT_EQ(getformatname(0x10B00), QStringLiteral("AAC"));
+    EXPECT_EQ(getformatname(0x10700), QStringLiteral("Monkey's Audio"));
+    EXPECT_EQ(getformatname(0x12345), QStringLiteral("Unknown"));
+    EXPECT_EQ(ptrtostring(nullptr), QString());
+}
+
+class RecorderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        folder = dir.path() + "/Music/Tunelark";
+        recorder.setFolder(folder);
+        recorder.beginStream();
+    }
+    std::optional<QString> block(const QByteArray& bytes) { return recorder.downloadproc(bytes.constData(), bytes.size()); }
+    QByteArray file(const QString& name) const
+    {
+        QFile f(folder + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir dir;
+    QString folder;
+    Recorder recorder;
+    const QByteArray mp3 = frames("\xFF\xFB\x90\x00", 417, 4);
+};
+
+TEST_F(RecorderTest, OneFilePerTitleFromItsFirstFrame)
+{
+    block(mp3); // recording off: nothing
+    recorder.setRecording(true);
+    block(mp3); // no title yet: nothing
+    EXPECT_FALSE(QDir(folder).exists());
+
+    EXPECT_EQ(recorder.readmeta("StreamTitle='Band - Song';"), QStringLiteral("Band - Song"));
+    block(kJunk.right(10));
+    block(mp3);
+    block(mp3);
+    recorder.readmeta("StreamTitle='Band - Song';"); // the same title again: same file
+    block(mp3);
+    // A new title begins mid-frame: the new file starts at the next header.
+    recorder.readmeta("StreamTitle='Next: one?';");
+    block(mp3.mid(100));
+    block(mp3);
+    recorder.downloadproc(nullptr, 0); // the download ends: the file is complete
+    block(mp3);                         // nothing more until the title changes
+
+    EXPECT_EQ(files(), (QStringList{"Band - Song.mp3", "Next one.mp3"}));
+    EXPECT_EQ(file("Band - Song.mp3"), mp3 + mp3 + mp3);
+    EXPECT_EQ(file("Next one.mp3"), mp3.mid(417 * 1) + mp3);
+}
+
+TEST_F(RecorderTest, AacGoesIntoAnAacFileAndForbiddenTitlesStillRecord)
+{
+    QByteArray aac;
+    for (int i = 0; i < 4; ++i)
+        aac += adtsHeader(300) + QByteArray(293, '\x33');
+    recorder.setRecording(true);
+    recorder.readmeta("StreamTitle=':/\\?*|<>\"';");
+    block(aac);
+    EXPECT_EQ(files(), QStringList{".aac"});
+    EXPECT_EQ(file(".aac"), aac);
+}
+
+TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
+{
+    recorder.setRecording(true);
+    recorder.readmeta("StreamTitle='Kept';");
+    block(mp3);
+    ASSERT_EQ(file("Kept.mp3"), mp3);
+
+    // A file where the folder should be: nothing can be created there.
+    QFile blocker(dir.path() + "/blocked");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    recorder.setFolder(dir.path() + "/blocked/Tunelark");
+    recorder.readmeta("StreamTitle='Lost';");
+    const std::optional<QString> notice = block(mp3);
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_TRUE(notice->contains(QStringLiteral("Lost.mp3"))) << notice->toStdString();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_EQ(block(mp3), std::nullopt); // told once
+    EXPECT_EQ(file("Kept.mp3"), mp3);
+}
+
+TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)
+{
+    SmallVolume volume(256);
+    if (!volume.isMounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    Recorder recorder;
+    recorder.setFolder(volume.path());
+    recorder.beginStream();
+    recorder.setRecording(true);
+    const QByteArray mp3 = frames("\xFF\xFB\x90\x00", 417, 20);
+    recorder.readmeta("StreamTitle='First';");
+    ASSERT_EQ(recorder.downloadproc(mp3.constData(), mp3.size()), std::nullopt);
+    recorder.readmeta("StreamTitle='Second';");
+    ASSERT_EQ(recorder.downloadproc(mp3.constData(), mp3.size()), std::nullopt);
+    volume.fill();
+
+    int notices = 0;
+    for (int i = 0; i < 50; ++i)
+        notices += recorder.downloadproc(mp3.constData(), mp3.size()).has_value() ? 1 : 0;
+    EXPECT_EQ(notices, 1);
+    EXPECT_FALSE(recorder.recording());
+    QFile first(volume.filePath(QStringLiteral("First.mp3")));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), mp3);
+    EXPECT_TRUE(QFile::exists(volume.filePath(QStringLiteral("Second.mp3"))));
+    volume.unfill();
+}
+
+TEST(RecordingsFolder, SiteConfigChoosesElseTheMusicFolder)
+{
+    const SiteConfig saved = siteConfig();
+    siteConfig().values.insert(QStringLiteral("recordings"), QStringLiteral("/srv/rec"));
+    EXPECT_EQ(recordingsFolder(), QStringLiteral("/srv/rec"));
+    siteConfig().values.remove(QStringLiteral("recordings"));
+    EXPECT_TRUE(recordingsFolder().endsWith(QStringLiteral("/Tunelark")));
+    siteConfig() = saved;
+}
+
+} // namespace
