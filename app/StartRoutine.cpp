@@ -2,6 +2,8 @@
 
 #include "app/AuxiliaryWindows.h"
 #include "app/DesktopServices.h"
+#include "desktop/DesktopIntegration.h"
+#include "playback/PlayerMediaStatus.h"
 
 #include "core/FileOps.h"
 #include "core/Globals.h"
@@ -166,6 +168,11 @@ void StartRoutine::loadMainForm()
     // The hand-off window first: a notification may come while the lists load.
     windows_->loadHandoff(QDBusConnection::sessionBus());
     form_->load();
+    if (!ending_) {
+        mediaStatus_ = std::make_unique<PlayerMediaStatus>(form_->player());
+        desktop_ = std::make_unique<DesktopIntegration>(*mediaStatus_, QDBusConnection::sessionBus(),
+                                                         globals().userFolder);
+    }
     traceEvent("main-form-loaded");
     closeSplash(); // in case the load could not close it itself
 }
@@ -186,6 +193,7 @@ void StartRoutine::unload(ShutdownCause cause)
     if (Form4* chooser = chooser_.data())
         chooser->reject(); // its modal loop ends; the start then goes no further
     closeSplash();
+    desktop_.reset(); // media keys no longer reach a player that is ending
     if (shutdown_)
         shutdown_->run(cause);
     else

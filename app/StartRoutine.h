@@ -12,6 +12,8 @@
 #include <memory>
 
 class AuxiliaryWindows;
+class DesktopIntegration;
+class PlayerMediaStatus;
 class Form1;
 class Form4;
 class Splash;
@@ -61,6 +63,9 @@ private:
     std::unique_ptr<Form1> form_;
     std::unique_ptr<AuxiliaryWindows> windows_; // hand-off and about
     std::unique_ptr<ShutdownSequence> shutdown_;
+    // The player on the session bus (media controls, title notifications).
+    std::unique_ptr<PlayerMediaStatus> mediaStatus_;
+    std::unique_ptr<DesktopIntegration> desktop_;
     QPointer<Splash> splash_;
     QPointer<Form4> chooser_;
     SignalWatcher* signals_ = nullptr;

@@ -139,6 +139,7 @@ void PlayerWindow::setSongLine(const QString& text)
     lblSong->setText(text);
     // Task switchers and screen readers name the window after what plays.
     setWindowTitle(text.isEmpty() ? QString::fromLatin1(kProductName) : text);
+    emit shownPlayChanged();
 }
 
 void PlayerWindow::setStateText(const QString& text)
@@ -148,6 +149,7 @@ void PlayerWindow::setStateText(const QString& text)
         Image1->setPixmap(imageListPicture(kPlayPlaying));
     else if (text == u"stop")
         Image1->setPixmap(imageListPicture(kPlayIdle));
+    emit shownPlayChanged();
 }
 
 void PlayerWindow::setStatusText(const QString& text)
@@ -175,6 +177,7 @@ void PlayerWindow::setStation(const QString& caption)
     if (isVisible())
         Timer1->start();
     lbstation->setText(caption);
+    emit shownPlayChanged();
 }
 
 void PlayerWindow::showStarted()

@@ -91,6 +91,9 @@ signals:
     void recordSwitched(bool on, bool fromCheckBox);
     void recordingStoppedShown();
     void sliderChanged(int value);
+    // The station, the song line or the state text changed, or the window
+    // was shown or hidden: what the desktop's media controls show.
+    void shownPlayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

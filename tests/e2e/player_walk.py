@@ -17,6 +17,7 @@ Exit code 77 means skipped (a tool of the walk is missing).
 
 import argparse
 import http.server
+import re
 import json
 import os
 import shutil
@@ -135,6 +136,44 @@ class PlayerTrayWalk(TrayWalk):
         return [w for w in super().popups() if w not in self.own_windows]
 
 
+class SessionBus:
+    """A private session bus with a monitor of the media player's property changes."""
+
+    def __init__(self, workdir):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                                       stdout=subprocess.PIPE, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.log_path = os.path.join(workdir, "mpris.log")
+        self.monitor = subprocess.Popen(
+            ["dbus-monitor", "--address", self.address,
+             "type='signal',interface='org.freedesktop.DBus.Properties',path='/org/mpris/MediaPlayer2'"],
+            stdout=open(self.log_path, "w"), stderr=subprocess.DEVNULL)
+
+    def changes(self, name):
+        """The values a property took in the PropertiesChanged signals, in order."""
+        with open(self.log_path) as f:
+            text = f.read()
+        return re.findall(r'string "%s"\s+variant\s+string "([^"]*)"' % re.escape(name), text)
+
+    def call(self, method):
+        """A method of the media player's Player interface; True when it replied."""
+        # As a session-bus client: dbus-send --address does not register on
+        # the bus, so no reply could reach it.
+        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=5000",
+                                 "--dest=org.mpris.MediaPlayer2.tunelark", "/org/mpris/MediaPlayer2",
+                                 "org.mpris.MediaPlayer2.Player." + method],
+                                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address),
+                                capture_output=True, text=True, timeout=10)
+        if result.returncode != 0:
+            print("media player %s: %s" % (method, result.stderr.strip()))
+        return result.returncode == 0
+
+    def close(self):
+        for process in (self.monitor, self.daemon):
+            process.terminate()
+            process.wait(timeout=10)
+
+
 def mp3_frame_length(data, at):
     if at + 4 > len(data) or data[at] != 0xFF or (data[at + 1] & 0xFE) != 0xFA:
         return 0
@@ -170,7 +209,8 @@ def main():
     parser.add_argument("--shot", required=True, help="path of the screenshots (suffixes are added)")
     args = parser.parse_args()
 
-    missing = [tool for tool in ("Xvfb", "trayer", "xdotool", "import", "icecast2", "ffmpeg")
+    missing = [tool for tool in ("Xvfb", "trayer", "xdotool", "import", "icecast2", "ffmpeg",
+                                 "dbus-daemon", "dbus-monitor", "dbus-send")
                if not shutil.which(tool)]
     if missing:
         print("SKIPPED: the player walk needs " + ", ".join(missing), flush=True)
@@ -186,6 +226,7 @@ def main():
         dead.bind(("127.0.0.1", 0))  # bound, never listening: connections are refused
         server = PlaylistServer(icecast.port, dead.getsockname()[1])
         desktop = Desktop()
+        bus = SessionBus(workdir)
         app = None
         failures = []
         try:
@@ -208,8 +249,11 @@ def main():
             messages = os.path.join(workdir, "messages.log")
             env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
                        TUNELARK_MESSAGE_LOG=messages)
-            for name in ("XDG_CONFIG_HOME", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY", "TUNELARK_AUDIO_OUTPUT"):
+            for name in ("XDG_CONFIG_HOME", "WAYLAND_DISPLAY", "TUNELARK_AUDIO_OUTPUT"):
                 env.pop(name, None)
+            # A bus without a StatusNotifierWatcher: the tray icon still embeds
+            # in trayer, and the media player is there for the desktop's controls.
+            env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
             log = open(os.path.join(workdir, "tunelark.log"), "w")
             app = subprocess.Popen([os.path.join(installation, "tunelark"), "-nos"], env=env,
                                    stdout=log, stderr=subprocess.STDOUT)
@@ -275,6 +319,26 @@ def main():
             desktop.xdotool("mousemove", "--window", window, "244", "27", "click", "1")
             wait_for("playback after Play", lambda: os.path.getsize(wav) > stopped + 88200, deadline=20)
 
+            # The desktop's media controls: the titles came in order (the station's
+            # name stands for the title until the stream sends one), Stop and Play work.
+            sent = bus.changes("xesam:title")
+            mpris_titles = [t for i, t in enumerate(sent) if t != "Tone FM" and (i == 0 or t != sent[i - 1])]
+            if mpris_titles[:len(TITLES) + 1] != TITLES + ["After"]:
+                failures.append("media player titles %s, expected %s" % (mpris_titles, TITLES + ["After"]))
+            if not bus.call("Stop"):
+                failures.append("the media player's Stop got no reply")
+            wait_for("Stopped on the bus", lambda: bus.changes("PlaybackStatus")[-1:] == ["Stopped"])
+            time.sleep(1.5)
+            stopped = os.path.getsize(wav)
+            time.sleep(1.5)
+            if os.path.getsize(wav) != stopped:
+                failures.append("the WAV still grew after the media player's Stop")
+            if not bus.call("Play"):
+                failures.append("the media player's Play got no reply")
+            wait_for("playback after the media player's Play", lambda: os.path.getsize(wav) > stopped + 88200,
+                     deadline=20)
+            wait_for("Playing on the bus", lambda: bus.changes("PlaybackStatus")[-1:] == ["Playing"])
+
             # The volume knob: a click at the far left of the bar, then a drag to the right.
             desktop.xdotool("mousemove", "--window", window, "118", "30", "click", "1")
             desktop.xdotool("mousemove", "--window", window, "120", "30", "mousedown", "1")
@@ -330,6 +394,7 @@ def main():
                 print("tunelark's output:\n" + f.read()[-4000:])
             if os.path.exists(os.path.join(workdir, "messages.log")):
                 print("messages:\n" + open(os.path.join(workdir, "messages.log")).read())
+            print("media player states %s, titles %s" % (bus.changes("PlaybackStatus"), bus.changes("xesam:title")))
             raise
         finally:
             if app is not None and app.poll() is None:
@@ -340,6 +405,7 @@ def main():
                     app.kill()
                     app.wait()
             desktop.close()
+            bus.close()
             server.close()
             icecast.close()
             dead.close()

@@ -1,0 +1,90 @@
+#include "playback/PlayerMediaStatus.h"
+
+#include "core/Globals.h"
+#include "playback/Player.h"
+#include "playback/PlayerWindow.h"
+#include "playback/Playlist.h"
+#include "playback/StreamPlayer.h"
+#include "playback/VolumeForm.h"
+
+#include <QEvent>
+#include <QLabel>
+
+namespace {
+// The song line's own messages are no titles.
+const QString kNotPlaying = QStringLiteral("not playing");
+} // namespace
+
+PlayerMediaStatus::PlayerMediaStatus(Player& player, QObject* parent) : PlayerStatus(parent), player_(player)
+{
+    if (PlayerWindow* window = player_.window()) {
+        connect(window, &PlayerWindow::shownPlayChanged, this, &PlayerStatus::changed);
+        window->installEventFilter(this);
+    }
+    if (VolumeForm* volume = player_.volumeForm())
+        connect(volume, &VolumeForm::valueChanged, this, &PlayerStatus::changed);
+}
+
+bool PlayerMediaStatus::isPlaying() const
+{
+    // While a stream opens, buffers or plays, the state text holds progress or
+    // the station's name; "stop" once it was stopped, and a stream that did
+    // not open leaves "not playing" in the song line.
+    const PlayerWindow* window = player_.window();
+    StreamPlayer& stream = player_.streamPlayer();
+    return window && window->lblName != u"stop" && window->lblSong->text() != kNotPlaying
+           && (stream.stream() != 0 || stream.isStarting());
+}
+
+QString PlayerMediaStatus::stationName() const
+{
+    const PlayerWindow* window = player_.window();
+    return window ? window->lbstation->text() : QString();
+}
+
+QString PlayerMediaStatus::title() const
+{
+    const PlayerWindow* window = player_.window();
+    if (!window || !isPlaying())
+        return {};
+    const QString song = window->lblSong->text();
+    return song == kNotPlaying ? QString() : song;
+}
+
+int PlayerMediaStatus::volume() const
+{
+    return globals().volume;
+}
+
+void PlayerMediaStatus::setVolume(int volume)
+{
+    player_.setVolume(volume);
+}
+
+bool PlayerMediaStatus::canPlay() const
+{
+    return !streams().isEmpty();
+}
+
+void PlayerMediaStatus::play()
+{
+    player_.startplayer(0);
+}
+
+void PlayerMediaStatus::stop()
+{
+    player_.stopplayer();
+}
+
+bool PlayerMediaStatus::isPlayerWindowVisible() const
+{
+    const PlayerWindow* window = player_.window();
+    return window && window->isVisible();
+}
+
+bool PlayerMediaStatus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+        emit changed();
+    return PlayerStatus::eventFilter(watched, event);
+}

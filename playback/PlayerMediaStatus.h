@@ -1,0 +1,30 @@
+#pragma once
+// The internal player as the desktop's media controls and title
+// notifications see it (core/PlayerStatus): read from what the player
+// window shows, commands given to the player.
+
+#include "core/PlayerStatus.h"
+
+class Player;
+
+class PlayerMediaStatus : public PlayerStatus {
+    Q_OBJECT
+public:
+    explicit PlayerMediaStatus(Player& player, QObject* parent = nullptr);
+
+    bool isPlaying() const override;
+    QString stationName() const override;
+    QString title() const override;
+    int volume() const override;
+    void setVolume(int volume) override;
+    bool canPlay() const override;
+    void play() override;
+    void stop() override;
+    bool isPlayerWindowVisible() const override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Player& player_;
+};
