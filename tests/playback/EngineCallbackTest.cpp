@@ -7,85 +7,48 @@
 #include "platform/MessageBox.h"
 #include "playback/AudioLibrary.h"
 #include "playback/BassSetup.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #ifdef REAL_ENGINE
 namespace {
-// Serves one MP3 tone to every connection, a little at a time, from a
-// thread of its own: the test's own thread is busy freeing streams.
+// Serves one MP3 tone to every connection, a little at a time, from
+// threads of its own: the test's own thread is busy freeing streams.
 class TrickleServer {
 public:
-    explicit TrickleServer(QByteArray audio) : audio_(std::move(audio))
+    explicit TrickleServer(QByteArray audio)
+        : audio_(std::move(audio)), server_([this](int socket, const std::atomic<bool>& stopping) {
+              answer(socket, stopping);
+          })
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0
-            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
     }
-    ~TrickleServer()
-    {
-        stopping_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        if (thread_.joinable())
-            thread_.join();
-        for (std::thread& client : clients_)
-            client.join();
-    }
-    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(port_) + "/tone.mp3"; }
-    bool isListening() const { return port_ != 0; }
+    QByteArray url() const { return "http://127.0.0.1:" + QByteArray::number(server_.port()) + "/tone.mp3"; }
+    bool isListening() const { return server_.isListening(); }
 
 private:
-    void serve()
+    void answer(int socket, const std::atomic<bool>& stopping)
     {
-        while (!stopping_) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
-                return;
-            clients_.emplace_back([this, client] { answer(client); });
-        }
-    }
-    void answer(int client)
-    {
-        char request[4096];
-        (void)::recv(client, request, sizeof(request), 0);
-        const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n";
-        bool open = ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
-        for (qsizetype at = 0; open && !stopping_ && at < audio_.size(); at += kBlock) {
-            const qsizetype length = std::min<qsizetype>(kBlock, audio_.size() - at);
-            open = ::send(client, audio_.constData() + at, size_t(length), MSG_NOSIGNAL) > 0;
+        LoopbackServer::readRequest(socket);
+        bool open = LoopbackServer::send(socket, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+        for (qsizetype at = 0; open && !stopping && at < audio_.size(); at += kBlock) {
+            open = LoopbackServer::send(socket, audio_.mid(at, kBlock));
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        ::close(client);
     }
 
     static constexpr qsizetype kBlock = 2048;
     QByteArray audio_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
-    std::vector<std::thread> clients_;
+    LoopbackServer server_;
 };
 
 QByteArray mp3Tone()

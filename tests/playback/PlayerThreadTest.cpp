@@ -10,6 +10,7 @@
 #include "playback/AudioLibrary.h"
 #include "playback/Recorder.h"
 #include "playback/StreamPlayer.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -20,13 +21,9 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 #include <iostream>
 
@@ -39,42 +36,14 @@ using namespace std::chrono_literals;
 class RadioServer {
 public:
     RadioServer(QByteArray audio, int titleEvery, std::chrono::milliseconds pause)
-        : audio_(std::move(audio)), titleEvery_(titleEvery), pause_(pause)
+        : audio_(std::move(audio)), titleEvery_(titleEvery), pause_(pause),
+          server_([this](int socket, const std::atomic<bool>& stopping) { answer(socket, stopping); })
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0
-            || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
     }
-    ~RadioServer()
-    {
-        stopping_ = true;
-        ::shutdown(listener_, SHUT_RDWR);
-        ::close(listener_);
-        if (thread_.joinable())
-            thread_.join();
-        for (std::thread& client : clients_)
-            client.join();
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/radio").arg(port_); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/radio").arg(server_.port()); }
     static constexpr qsizetype kMetaInt = 8192;
 
 private:
-    void serve()
-    {
-        while (!stopping_) {
-            const int client = ::accept(listener_, nullptr, nullptr);
-            if (client < 0)
-                return;
-            clients_.emplace_back([this, client] { answer(client); });
-        }
-    }
     static QByteArray metadataBlock(const QByteArray& text)
     {
         const qsizetype blocks = (text.size() + 15) / 16;
@@ -83,18 +52,16 @@ private:
         out.append(QByteArray(blocks * 16 - text.size(), '\0'));
         return out;
     }
-    void answer(int client)
+    void answer(int socket, const std::atomic<bool>& stopping)
     {
-        char request[4096];
-        const ssize_t got = ::recv(client, request, sizeof(request) - 1, 0);
-        const bool wantsMeta = got > 0 && QByteArray(request, int(got)).toLower().contains("icy-metadata: 1");
+        const bool wantsMeta = LoopbackServer::readRequest(socket).toLower().contains("icy-metadata: 1");
         QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Tone\r\nicy-br: 128\r\n";
         if (wantsMeta)
             head += "icy-metaint: " + QByteArray::number(kMetaInt) + "\r\n";
         head += "\r\n";
-        bool open = ::send(client, head.constData(), size_t(head.size()), MSG_NOSIGNAL) > 0;
+        bool open = LoopbackServer::send(socket, head);
         int block = 0;
-        for (qsizetype at = 0; open && !stopping_; at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
+        for (qsizetype at = 0; open && !stopping; at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
             QByteArray piece = audio_.mid(at, kMetaInt);
             if (wantsMeta) {
                 const int title = titleEvery_ > 0 ? block / titleEvery_ : 0;
@@ -102,20 +69,15 @@ private:
                     ? metadataBlock("StreamTitle='Title " + QByteArray::number(title) + "';")
                     : QByteArray(1, '\0');
             }
-            open = ::send(client, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL) > 0;
+            open = LoopbackServer::send(socket, piece);
             std::this_thread::sleep_for(pause_);
         }
-        ::close(client);
     }
 
     QByteArray audio_;
     int titleEvery_;
     std::chrono::milliseconds pause_;
-    int listener_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread thread_;
-    std::vector<std::thread> clients_;
+    LoopbackServer server_; // last: its threads use the members above
 };
 
 // The window as the thread and the callbacks see it; checks that every
