@@ -16,10 +16,9 @@ Exit code 77 means skipped (a tool of the walk is missing).
 """
 
 import argparse
-import http.server
-import re
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -32,7 +31,7 @@ import time
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tray_walk import SKIP, Desktop, TrayWalk, wait_for  # noqa: E402
+from tray_walk import SKIP, Desktop, RecordingServer, TrayWalk, wait_for  # noqa: E402
 
 GENRE_KEY = "TopTen"
 TITLES = ["Lark Song One", "Dawn Chorus: Two?", "Meadow * Three"]
@@ -40,39 +39,16 @@ TITLE_SECONDS = 4.0
 TONE_HZ = 440
 
 
-class PlaylistServer:
+class PlaylistServer(RecordingServer):
     """Answers /tone.pls with the Icecast tone and /dead.pls with a stream nobody serves."""
 
     def __init__(self, icecast_port, dead_port):
-        self.requests = []
-        owner = self
         bodies = {
             "/tone.pls": b"[playlist]\nNumberOfEntries=1\nFile1=http://127.0.0.1:%d/tone.mp3\nTitle1=Tone\n"
                          % icecast_port,
             "/dead.pls": b"[playlist]\nFile1=http://127.0.0.1:%d/gone.mp3\n" % dead_port,
         }
-
-        class Handler(http.server.BaseHTTPRequestHandler):
-            def do_GET(self):
-                owner.requests.append(self.path)
-                body = bodies.get(self.path)
-                self.send_response(200 if body else 404)
-                self.send_header("Content-Type", "audio/x-scpls")
-                self.send_header("Content-Length", str(len(body or b"")))
-                self.end_headers()
-                self.wfile.write(body or b"")
-
-            def log_message(self, *args):
-                pass
-
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-        self.port = self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def close(self):
-        self.httpd.shutdown()
-        self.httpd.server_close()
+        super().__init__(lambda path: ("audio/x-scpls", bodies[path]) if path in bodies else None)
 
 
 class Icecast:

@@ -51,19 +51,21 @@ def directory_page():
             "</table></body></html>\r\n" % rows).encode("latin-1")
 
 
-class DirectoryServer:
-    """A directory stand-in that records every request target."""
+class RecordingServer:
+    """An HTTP server on 127.0.0.1, on a thread of its own, that records every
+    request target; answer(path) gives the content type and body, or None for 404."""
 
-    def __init__(self):
+    def __init__(self, answer):
         self.requests = []
         owner = self
 
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 owner.requests.append(self.path)
-                body = directory_page()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html; charset=ISO-8859-1")
+                found = answer(self.path)
+                content_type, body = found if found else ("text/plain", b"")
+                self.send_response(200 if found else 404)
+                self.send_header("Content-Type", content_type)
                 self.send_header("Content-Length", str(len(body)))
                 self.end_headers()
                 self.wfile.write(body)
@@ -79,6 +81,13 @@ class DirectoryServer:
     def close(self):
         self.httpd.shutdown()
         self.httpd.server_close()
+
+
+class DirectoryServer(RecordingServer):
+    """A directory stand-in: every query gets the same page."""
+
+    def __init__(self):
+        super().__init__(lambda path: ("text/html; charset=ISO-8859-1", directory_page()))
 
 
 def wait_for(what, check, deadline=DEADLINE):
