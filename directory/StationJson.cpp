@@ -29,23 +29,30 @@ public:
     }
 
     // A string at the cursor; its raw bytes between the quotes, and whether it has escapes.
+    // Each byte is looked at a bounded number of times: the quote found ahead
+    // is kept until the scan passes it (an escaped quote), so a string of
+    // many escapes costs no more than one without.
     bool rawString(std::string_view* raw, bool* escaped)
     {
         if (!take('"'))
             return false;
         const char* begin = p_;
+        const char* quote = nullptr;
         *escaped = false;
         for (;;) {
-            const void* hit = findQuoteOrBackslash(p_);
-            if (!hit)
+            if (!quote || quote < p_)
+                quote = static_cast<const char*>(std::memchr(p_, '"', static_cast<size_t>(end_ - p_)));
+            if (!quote)
                 return false;
-            p_ = static_cast<const char*>(hit);
-            if (*p_ == '"')
+            const auto* backslash = static_cast<const char*>(std::memchr(p_, '\\', static_cast<size_t>(quote - p_)));
+            if (!backslash) {
+                p_ = quote;
                 break;
+            }
             *escaped = true;
-            if (end_ - p_ < 2)
+            if (end_ - backslash < 2)
                 return false;
-            p_ += 2; // the backslash and the character it escapes
+            p_ = backslash + 2; // the backslash and the character it escapes
         }
         *raw = std::string_view(begin, static_cast<size_t>(p_ - begin));
         ++p_;
@@ -87,11 +94,14 @@ public:
         } else if (word == "null") {
             field->kind = JsonField::Null;
         } else {
+            if (!isJsonNumber(word))
+                return false;
             const char* last = word.data() + word.size();
             const auto [stop, error] = std::from_chars(word.data(), last, field->number);
-            if (error != std::errc() || stop != last)
-                return false;
-            field->kind = JsonField::Number;
+            // A number too large or too small for a double is still JSON: only
+            // its field is lost, not the answer.
+            field->kind = error == std::errc() && stop == last ? JsonField::Number : JsonField::Other;
+            field->number = field->kind == JsonField::Number ? field->number : 0;
         }
         return true;
     }
@@ -126,19 +136,40 @@ public:
     }
 
 private:
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?, nothing else (no "inf", "nan", "+1" or "01").
+    static bool isJsonNumber(std::string_view word)
+    {
+        size_t i = 0;
+        const auto digits = [&] {
+            const size_t from = i;
+            while (i < word.size() && word[i] >= '0' && word[i] <= '9')
+                ++i;
+            return i - from;
+        };
+        if (i < word.size() && word[i] == '-')
+            ++i;
+        const size_t whole = i;
+        const size_t wholeDigits = digits();
+        if (wholeDigits == 0 || (wholeDigits > 1 && word[whole] == '0'))
+            return false;
+        if (i < word.size() && word[i] == '.') {
+            ++i;
+            if (digits() == 0)
+                return false;
+        }
+        if (i < word.size() && (word[i] == 'e' || word[i] == 'E')) {
+            ++i;
+            if (i < word.size() && (word[i] == '+' || word[i] == '-'))
+                ++i;
+            if (digits() == 0)
+                return false;
+        }
+        return i == word.size();
+    }
+
     static bool isWordCharacter(char c)
     {
         return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || c == '-' || c == '+' || c == '.' || c == 'E';
-    }
-
-    // The next quote or backslash: the quote through memchr, then a look for
-    // a backslash before it, since most strings have none.
-    const void* findQuoteOrBackslash(const char* from) const
-    {
-        const auto* quote = static_cast<const char*>(std::memchr(from, '"', static_cast<size_t>(end_ - from)));
-        const char* stop = quote ? quote : end_;
-        const void* backslash = std::memchr(from, '\\', static_cast<size_t>(stop - from));
-        return backslash ? backslash : quote;
     }
 
     // Brackets counted, strings stepped over; the shape inside is not checked.

@@ -16,6 +16,7 @@
 #include "directory/PageDirectory.h"
 #include "directory/RadioBrowserDirectory.h"
 #include "directory/RadioBrowserStations.h"
+#include "directory/StationJson.h"
 #include "directory/GenreReload.h"
 #include "core/GenreTable.h"
 #include "directory/PageScanner.h"
@@ -102,6 +103,26 @@ void BM_ReadServiceAnswer(benchmark::State& state)
     state.counters["answer_KB"] = static_cast<double>(answer.size()) / 1024.0;
 }
 BENCHMARK(BM_ReadServiceAnswer)->Unit(benchmark::kMicrosecond);
+
+// One station whose name is range(0) KB of "\\n" escapes, as a hostile or
+// broken answer may send it: the read must grow with the length, not faster.
+void BM_ReadEscapedName(benchmark::State& state)
+{
+    const qsizetype bytes = state.range(0) * 1024;
+    QByteArray name;
+    name.reserve(bytes);
+    while (name.size() + 2 <= bytes)
+        name += "\\n";
+    const QByteArray answer = "[{\"name\":\"" + name + "x\",\"url\":\"http://a.test/\"}]";
+    for (auto _ : state) {
+        qsizetype length = 0;
+        readStationJson(answer, [&](const StationJsonEntry& entry) { length = entry[Name].text.size(); });
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * answer.size());
+    state.counters["answer_KB"] = static_cast<double>(answer.size()) / 1024.0;
+}
+BENCHMARK(BM_ReadEscapedName)->Arg(256)->Arg(2048)->Arg(8192)->Unit(benchmark::kMillisecond);
 
 // menueinlesen as a reload runs it: read the answer, submenu of 1,000 items,
 // cache file; from a directory page (range 0) or from the radio-browser answer

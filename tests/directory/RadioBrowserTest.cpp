@@ -247,6 +247,20 @@ TEST(RadioBrowserStations, OnlyCheckedPlayableStationsWithinTheBitrate)
     }
 }
 
+TEST_F(RadioBrowserTest, ABitRateBeyondAnyNumberLeavesTheStationWithItsBitRateUnknown)
+{
+    QByteArray answer = answerOf({stationObject(1, "Huge"), stationObject(2, "Plain")});
+    const qsizetype at = answer.indexOf("\"bitrate\":128");
+    ASSERT_GE(at, 0);
+    answer.replace(at, 13, "\"bitrate\":1e400");
+    form.bandwidth = 1; // 24 kbit/s: only a bit rate that is not known passes
+    mirror.setBody(jazzQuery(24), answer);
+    form.client.currentGenre = 7;
+    form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
+    EXPECT_EQ(stationItems(jazz), QStringList{"Huge|" + streamAddress(1)});
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
 TEST(RadioBrowserStations, NamesAndAddressesFitTheListLine)
 {
     const struct {

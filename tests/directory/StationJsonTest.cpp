@@ -73,3 +73,57 @@ TEST(StationJson, NumbersAndFlags)
     EXPECT_TRUE(seen[Url].isNumber(-100));
     EXPECT_EQ(seen[UrlResolved].kind, JsonField::Missing);
 }
+
+TEST(StationJson, ANumberOutOfRangeLosesItsFieldNotTheAnswer)
+{
+    const struct {
+        const char* value;
+        JsonField::Kind kind; // Missing: the whole text is refused
+        double number;
+    } cases[] = {
+        {"128", JsonField::Number, 128},   {"-0.5e1", JsonField::Number, -5}, {"0", JsonField::Number, 0},
+        {"1E+2", JsonField::Number, 100},  {"1e400", JsonField::Other, 0},    {"-1e400", JsonField::Other, 0},
+        {"1e-400", JsonField::Other, 0},   {"inf", JsonField::Missing, 0},    {"nan", JsonField::Missing, 0},
+        {"+1", JsonField::Missing, 0},     {"01", JsonField::Missing, 0},     {"1.", JsonField::Missing, 0},
+        {".5", JsonField::Missing, 0},     {"1e", JsonField::Missing, 0},     {"-", JsonField::Missing, 0},
+    };
+    for (const StationJsonField field : {Bitrate, Hls, LastCheckOk}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.value) + " in field " + std::to_string(field));
+            static const char* const names[] = {"stationuuid", "name", "url", "url_resolved",
+                                                "codec",       "bitrate", "hls", "lastcheckok"};
+            const QByteArray json = QByteArray("[{\"") + names[field] + "\":" + c.value + ",\"name\":\"A\"},{\"name\":\"B\"}]";
+            QList<StationJsonEntry> seen;
+            const bool read = readStationJson(json, [&](const StationJsonEntry& entry) { seen.append(entry); });
+            if (c.kind == JsonField::Missing) {
+                EXPECT_FALSE(read);
+                continue;
+            }
+            ASSERT_TRUE(read);
+            ASSERT_EQ(seen.size(), 2);
+            EXPECT_EQ(seen[0][field].kind, c.kind);
+            EXPECT_EQ(seen[0][field].number, c.number);
+            EXPECT_EQ(seen[0][Name].text, QStringLiteral("A"));
+        }
+    }
+}
+
+TEST(StationJson, ANameOfManyEscapesIsReadWhole)
+{
+    // 16 MB of escapes: read in a moment when each byte is looked at a few
+    // times, far beyond the test's time-out when the scan starts over at each.
+    constexpr qsizetype kEscapes = 8 * 1024 * 1024;
+    QByteArray json = "[{\"name\":\"";
+    json.reserve(2 * kEscapes + 64);
+    for (qsizetype i = 0; i < kEscapes; ++i)
+        json += "\\n";
+    json += "\\\"end\"}]";
+    qsizetype length = 0;
+    bool endsRight = false;
+    ASSERT_TRUE(readStationJson(json, [&](const StationJsonEntry& entry) {
+        length = entry[Name].text.size();
+        endsRight = entry[Name].text.endsWith(QStringLiteral("\n\"end"));
+    }));
+    EXPECT_EQ(length, kEscapes + 4);
+    EXPECT_TRUE(endsRight);
+}
