@@ -1,5 +1,7 @@
 // The engine's own benchmark client, for the bench script.
-//   first_audio_probe first-audio URL WAVPATH   plays until the WAV output holds PCM, then ends
+//   first_audio_probe first-audio URL WAVPATH   opens, waits as the program's player does (more than
+//                                               75 % of the buffer filled), plays until the WAV
+//                                               output holds PCM, then ends
 //   first_audio_probe run URL SECONDS           plays SECONDS, prints the baseline RSS before the engine started
 // The output device is chosen by TUNELARK_AUDIO_OUTPUT (the script sets it).
 #include "tunelark_audio.h"
@@ -30,13 +32,32 @@ long residentKb()
     return -1;
 }
 
+// As the program sets the engine up, with the AAC plug-in the script names.
 bool start()
 {
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr))
         return false;
     BASS_SetConfig(BASS_CONFIG_GVOL_STREAM_SCALE, 10000);
     BASS_SetConfig(BASS_CONFIG_NET_PREBUF, 0);
+    if (const char* plugin = std::getenv("TUNELARK_BENCH_PLUGIN"))
+        BASS_PluginLoad(plugin, 0);
     return true;
+}
+
+// The program's player thread starts playing once more than 75 % of the
+// buffer is filled.
+void waitUntilBuffered(HSTREAM stream)
+{
+    while (true) {
+        const DWORD end = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END);
+        const DWORD downloaded = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DOWNLOAD);
+        const DWORD decoded = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DECODE);
+        if (end == 0xFFFFFFFFu || downloaded == 0xFFFFFFFFu || decoded == 0xFFFFFFFFu)
+            return;
+        if (end != 0 && (double(downloaded) - double(decoded)) * 100 / end > 75)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 } // namespace
 
@@ -51,7 +72,10 @@ int main(int argc, char** argv)
         if (!start())
             return 1;
         const HSTREAM stream = BASS_StreamCreateURL(url, 0, BASS_STREAM_STATUS, nullptr, nullptr);
-        if (!stream || !BASS_ChannelPlay(stream, 0))
+        if (!stream)
+            return 1;
+        waitUntilBuffered(stream);
+        if (!BASS_ChannelPlay(stream, 0))
             return 1;
         // The script times it from outside, as the other players.
         while (fileSize(wav) <= 44) // the header, then the first samples

@@ -14,8 +14,8 @@ namespace tla {
 namespace {
 
 // How often the transfer looks at the clock while data may come (for the
-// stall watch), and while it waits for room in the buffer (a read that
-// makes room wakes it at once).
+// stall watch), and while it waits for room in the buffer (every read and
+// every growth of the buffer wakes it at once).
 constexpr int kPollMs = 200;
 constexpr int kPausedPollMs = 2000;
 
@@ -195,8 +195,9 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     }
     // The server may close while audio still waits for room: it goes into
     // the ring before the end is told, or the stream's tail would be lost.
+    m_waitingForSpace = true;
     while (!m_aborted && !flushPending())
-        curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+        curl_multi_poll(multi, nullptr, 0, kPausedPollMs, nullptr);
     m_waitingForSpace = false;
 
     int result = m_stalled ? CURLE_OPERATION_TIMEDOUT : CURLE_OK;

@@ -51,8 +51,7 @@ std::size_t RingBuffer::read(std::uint8_t* out, std::size_t size)
         m_head = (m_head + size) % m_bytes.size();
         m_size -= size;
         m_totalRead += size;
-        if ((m_bytes.size() - m_size) * 2 >= m_bytes.size())
-            listener = m_spaceListener;
+        listener = m_spaceListener;
     }
     if (size > 0 && listener)
         listener();
@@ -101,15 +100,21 @@ void RingBuffer::abort()
 
 void RingBuffer::reserve(std::size_t capacity)
 {
-    std::lock_guard lock(m_mutex);
-    if (capacity <= m_bytes.size())
-        return;
-    std::vector<std::uint8_t> bigger(capacity);
-    std::size_t first = std::min(m_size, m_bytes.size() - m_head);
-    std::memcpy(bigger.data(), m_bytes.data() + m_head, first);
-    std::memcpy(bigger.data() + first, m_bytes.data(), m_size - first);
-    m_bytes.swap(bigger);
-    m_head = 0;
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(m_mutex);
+        if (capacity <= m_bytes.size())
+            return;
+        std::vector<std::uint8_t> bigger(capacity);
+        std::size_t first = std::min(m_size, m_bytes.size() - m_head);
+        std::memcpy(bigger.data(), m_bytes.data() + m_head, first);
+        std::memcpy(bigger.data() + first, m_bytes.data(), m_size - first);
+        m_bytes.swap(bigger);
+        m_head = 0;
+        listener = m_spaceListener;
+    }
+    if (listener)
+        listener();
 }
 
 std::size_t RingBuffer::capacity() const

@@ -48,9 +48,11 @@ public:
     std::uint64_t totalWritten() const;
     std::uint64_t totalRead() const;
 
-    // Called (outside the lock) after a read that left at least half of
-    // the buffer free, e.g. to resume a paused transfer: it refills in one
-    // go instead of waking for every small read.
+    // Called (outside the lock) after every read and every growth, e.g. to
+    // resume a transfer paused on a full buffer. Any room at all may be what
+    // someone waits for: the player waits for a fill level while the format
+    // probe has taken bytes out, so waiting for more room than that would
+    // hold both sides until the transfer's own poll ends.
     void setSpaceListener(std::function<void()> listener);
 
 private:

@@ -71,7 +71,10 @@ TEST(RingBuffer, ReadBlocksUntilBytesArriveAndTellsTheWriterAboutSpace)
     EXPECT_EQ(spaceCalls, 1);
 }
 
-TEST(RingBuffer, TheWriterHearsOfSpaceOnceHalfTheBufferIsFree)
+// A full buffer, a small read (the format probe), then the buffer grows:
+// the paused writer must hear of each, or it sleeps while the player
+// waits for the fill.
+TEST(RingBuffer, TheWriterHearsOfEveryReadThatMakesRoomAndOfGrowth)
 {
     RingBuffer ring(8);
     int spaceCalls = 0;
@@ -79,12 +82,18 @@ TEST(RingBuffer, TheWriterHearsOfSpaceOnceHalfTheBufferIsFree)
     const std::uint8_t bytes[8] = {};
     ASSERT_EQ(ring.write(bytes, 8), 8u);
     std::uint8_t out[8];
-    std::vector<int> callsAfterEachRead;
-    for (int i = 0; i < 6; ++i) {
+    std::vector<int> callsAfterEachStep;
+    for (int i = 0; i < 2; ++i) {
         ring.read(out, 1);
-        callsAfterEachRead.push_back(spaceCalls);
+        callsAfterEachStep.push_back(spaceCalls);
     }
-    EXPECT_EQ(callsAfterEachRead, (std::vector<int>{0, 0, 0, 1, 2, 3}));
+    ring.reserve(16);
+    callsAfterEachStep.push_back(spaceCalls);
+    ring.reserve(16); // no growth, no news
+    callsAfterEachStep.push_back(spaceCalls);
+    EXPECT_EQ(callsAfterEachStep, (std::vector<int>{1, 2, 3, 3}));
+    EXPECT_EQ(ring.write(bytes, 8), 8u);
+    EXPECT_EQ(ring.write(bytes, 8), 2u);
 }
 
 TEST(RingBuffer, AWaitForTheFillEndsWhenFilledClosedOrAborted)
