@@ -32,9 +32,9 @@ constexpr int kTurnMs = 10000;
 constexpr int kBarWidth = 104;
 constexpr int kBarHeight = 13;
 
-QLabel* textLine(QWidget* parent, const QRect& geometry, int pointSize, const QColor& colour)
+ElidedLabel* textLine(QWidget* parent, const QRect& geometry, int pointSize, const QColor& colour)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new ElidedLabel(QString(), parent);
     label->setGeometry(geometry);
     QFont font = label->font();
     font.setPointSize(pointSize);
@@ -42,7 +42,6 @@ QLabel* textLine(QWidget* parent, const QRect& geometry, int pointSize, const QC
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
@@ -120,7 +119,7 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     Timer1->setInterval(kTurnMs);
     connect(Timer1, &QTimer::timeout, this, &PlayerWindow::turn);
 
-    for (QLabel* watched : {Image1, Image2, Image3, Image4, Picture2, Image5, skin_format})
+    for (QLabel* watched : {Image1, Image2, Image3, Image4, Picture2, Image5, static_cast<QLabel*>(skin_format)})
         watched->installEventFilter(this);
 
     Timer1->stop();
@@ -154,9 +153,7 @@ void PlayerWindow::setStateText(const QString& text)
 
 void PlayerWindow::setStatusText(const QString& text)
 {
-    // The line is short: what does not fit ends in "...", the whole text is its tool tip.
-    lblBPS->setText(lblBPS->fontMetrics().elidedText(text, Qt::ElideRight, lblBPS->width()));
-    lblBPS->setToolTip(text);
+    lblBPS->setText(text);
 }
 
 void PlayerWindow::setFormatText(const QString& text)

@@ -8,6 +8,7 @@
 
 #include "core/Texts.h"
 #include "playback/StreamPlayer.h"
+#include "skin/ElidedLabel.h"
 
 #include <QWidget>
 #include <optional>
@@ -58,10 +59,11 @@ public:
 
     // The elements, named as the rest of the program knows them.
     QLabel* Picture1 = nullptr;    // skin picture
-    QLabel* lbstation = nullptr;   // station name
-    QLabel* lblSong = nullptr;     // song title and the player's messages
-    QLabel* skin_format = nullptr; // stream format
-    QLabel* lblBPS = nullptr;      // status line
+    // Text lines of unknown length: elided, the whole text as tool tip.
+    ElidedLabel* lbstation = nullptr;   // station name
+    ElidedLabel* lblSong = nullptr;     // song title and the player's messages
+    ElidedLabel* skin_format = nullptr; // stream format
+    ElidedLabel* lblBPS = nullptr;      // status line
     QLabel* Image1 = nullptr;      // play
     QLabel* Image2 = nullptr;      // stop
     QLabel* Image3 = nullptr;      // record

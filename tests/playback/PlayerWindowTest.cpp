@@ -105,6 +105,27 @@ TEST(PlayerWindow, PlayButtonFollowsTheStateTextAndTurnsNeedAStation)
     EXPECT_FALSE(window.Timer1->isActive());
 }
 
+TEST(PlayerWindow, LongTextsEndInAnEllipsisAndShowWhollyAsToolTips)
+{
+    PlayerWindow window;
+    window.showWindow();
+    const QSize skin = window.size();
+    const QString title = QStringLiteral("Sigur Ro\u0301s & 坂本龍一 - Ágætis byrjun (Live at the Old Opera House, Remastered 2024) \U0001F3B6");
+    const QString station = QStringLiteral("Radio Zürich Klassik - die schönsten Werke aus drei Jahrhunderten");
+    const QString status = QStringLiteral("Recording stopped: the recordings folder is full");
+    window.setSongLine(title);
+    window.setStation(station);
+    window.setStatusText(status);
+    for (const auto& [line, text] : {std::pair{window.lblSong, title}, std::pair{window.lbstation, station},
+                                     std::pair{window.lblBPS, status}}) {
+        EXPECT_EQ(line->text(), text);
+        EXPECT_EQ(line->toolTip(), text);
+        EXPECT_TRUE(line->shownText().endsWith(QChar(0x2026))) << line->shownText().toStdString();
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(line->shownText()), line->width());
+    }
+    EXPECT_EQ(window.size(), skin);
+}
+
 TEST(PlayerWindow, OnTopTwiceIsNormalAgain)
 {
     PlayerWindow window;
