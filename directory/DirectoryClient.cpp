@@ -35,18 +35,22 @@ void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int ba
     parsePos = 1;
     const int bandwidth = host_.bandwidthIndex();
     firstMarkerPos = 1;
-    queryUrl = source_->queryUrl(DirectoryQuery{key, bySearch, searchTerm, bandwidth, host_.maxentry()});
-
-    const DownloadResult result = download_.download(queryUrl);
-    pageText = result.body;
-    if (result.state != 0)
-        inetstate = result.state;
-    if (result.aborted)
-        return; // the shutdown cut it short: nobody waits for a message
-    if (result.timedOut || inetstate == Downloader::kStateFailed) {
-        source_->queryFailed();
-        host_.report(texts_[TextId::NotOnline]);
-        return;
+    const DirectoryQuery query{key, bySearch, searchTerm, bandwidth, host_.maxentry()};
+    // A source with more than one address is told of each failure and may offer the next.
+    for (;;) {
+        queryUrl = source_->queryUrl(query);
+        const DownloadResult result = download_.download(queryUrl);
+        pageText = result.body;
+        if (result.state != 0)
+            inetstate = result.state;
+        if (result.aborted)
+            return; // the shutdown cut it short: nobody waits for a message
+        if (!result.timedOut && inetstate != Downloader::kStateFailed)
+            break;
+        if (!source_->queryFailed()) {
+            host_.report(texts_[TextId::NotOnline]);
+            return;
+        }
     }
     menueinlesen(menu, batchMode, key);
 }

@@ -8,5 +8,9 @@ std::unique_ptr<DirectorySource> makeDirectorySource(const SiteConfig& config, D
 {
     if (config.directoryApi == DirectoryApi::Page)
         return std::make_unique<PageDirectory>(config.directory);
-    return std::make_unique<RadioBrowserDirectory>(config.radioBrowser, download, makeNetworkClickCounter());
+    // The public service names its mirrors in its DNS records; any other base only in its list.
+    const QString& base = config.radioBrowser;
+    return std::make_unique<RadioBrowserDirectory>(base, download, makeNetworkClickCounter(),
+                                                   RadioBrowserDirectory::isServiceAddress(base) ? makeDnsMirrorLookup()
+                                                                                                 : nullptr);
 }

@@ -39,8 +39,9 @@ public:
     virtual QString queryUrl(const DirectoryQuery& query) = 0;
     // The stations of an answer, read from position from (counting from 1).
     virtual StationListing readListing(const QByteArray& answer, int from) = 0;
-    // The download of the last query address failed.
-    virtual void queryFailed() {}
+    // The download of the last query address failed. True when the source has
+    // another address for the same query, which queryUrl then gives.
+    virtual bool queryFailed() { return false; }
     // The listing went into the cache file at cachePath.
     virtual void listingStored(const QString& cachePath, const StationListing& listing)
     {

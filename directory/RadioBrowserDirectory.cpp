@@ -1,13 +1,16 @@
 #include "directory/RadioBrowserDirectory.h"
 
 #include <QDir>
+#include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -22,6 +25,7 @@
 namespace {
 const QString kTopTenKey = QStringLiteral("TopTen");
 const QString kIdFileSuffix = QStringLiteral(".ids");
+const QString kServiceDomain = QStringLiteral("radio-browser.info");
 
 // Genre key and the service's tag, in the order of the genre table.
 constexpr std::array<std::pair<const char*, const char*>, kSearchGenre> kGenreTags = {{
@@ -60,11 +64,23 @@ QString idFilePath(const QString& cachePath)
         path.chop(4);
     return path + kIdFileSuffix;
 }
+// A base on this machine (a test or a private copy of the service) may name
+// mirrors anywhere; the public service's list names only its own hosts.
+bool isLocalHost(const QString& host)
+{
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+bool isServiceHost(const QString& host)
+{
+    const QString name = host.toLower();
+    return name == kServiceDomain || name.endsWith(u'.' + kServiceDomain);
+}
 } // namespace
 
 RadioBrowserDirectory::RadioBrowserDirectory(QString baseAddress, Downloader& download,
-                                             std::unique_ptr<ClickCounter> clicks)
-    : baseAddress_(std::move(baseAddress)), download_(download), clicks_(std::move(clicks))
+                                             std::unique_ptr<ClickCounter> clicks, std::unique_ptr<MirrorLookup> lookup)
+    : baseAddress_(std::move(baseAddress)), download_(download), clicks_(std::move(clicks)), lookup_(std::move(lookup))
 {
 }
 
@@ -93,30 +109,61 @@ QString RadioBrowserDirectory::buildQueryUrl(const QString& base, const Director
            + tail;
 }
 
-QString RadioBrowserDirectory::mirrorOf(const QString& base, const QByteArray& servers, quint32 pick)
+bool RadioBrowserDirectory::isServiceAddress(const QString& address)
 {
-    static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9](?:[A-Za-z0-9.-]{0,252})(?::[0-9]{1,5})?$"));
+    return isServiceHost(QUrl(address).host());
+}
+
+QStringList RadioBrowserDirectory::serverListNames(const QByteArray& servers)
+{
     QStringList names;
-    for (const QJsonValue& server : QJsonDocument::fromJson(servers).array()) {
-        const QString name = server.toObject().value(QLatin1String("name")).toString();
-        if (hostName.match(name).hasMatch() && !names.contains(name))
-            names.append(name);
+    for (const QJsonValue& server : QJsonDocument::fromJson(servers).array())
+        names.append(server.toObject().value(QLatin1String("name")).toString());
+    return names;
+}
+
+QStringList RadioBrowserDirectory::mirrorsOf(const QString& base, const QStringList& names)
+{
+    static const QRegularExpression hostName(
+        QStringLiteral("^([A-Za-z0-9](?:[A-Za-z0-9.-]{0,252}))(?::([0-9]{1,5}))?$"));
+    const QUrl baseUrl(base);
+    const bool anyHost = isLocalHost(baseUrl.host());
+    QSet<QString> seen;
+    QStringList mirrors;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = hostName.match(name);
+        if (!match.hasMatch() || seen.contains(name))
+            continue;
+        const QString port = match.captured(2);
+        if ((!port.isEmpty() && (port.toInt() < 1 || port.toInt() > 65535))
+            || !(anyHost || isServiceHost(match.captured(1))))
+            continue;
+        seen.insert(name);
+        mirrors.append(baseUrl.scheme() + QStringLiteral("://") + name);
     }
-    if (names.isEmpty())
-        return {};
-    const QString scheme = QUrl(base).scheme();
-    return scheme + QStringLiteral("://") + names.at(static_cast<qsizetype>(pick % static_cast<quint32>(names.size())));
+    return mirrors;
+}
+
+void RadioBrowserDirectory::findMirrors()
+{
+    mirrorsFound_ = true;
+    QStringList names = lookup_ ? lookup_->mirrors() : QStringList();
+    // The service's advice to clients: the records first, the list only without them.
+    if (mirrorsOf(baseAddress_, names).isEmpty()) {
+        const DownloadResult servers = download_.download(baseAddress_ + QStringLiteral("/json/servers"));
+        const bool answered = servers.state != Downloader::kStateFailed && !servers.timedOut && !servers.aborted;
+        names = answered ? serverListNames(servers.body) : QStringList();
+    }
+    mirrors_ = mirrorsOf(baseAddress_, names);
+    mirrors_.removeAll(baseAddress_);
+    std::shuffle(mirrors_.begin(), mirrors_.end(), *QRandomGenerator::global());
 }
 
 QString RadioBrowserDirectory::serviceBase()
 {
-    if (!mirrorAsked_) {
-        mirrorAsked_ = true;
-        const DownloadResult servers = download_.download(baseAddress_ + QStringLiteral("/json/servers"));
-        if (servers.state != Downloader::kStateFailed && !servers.timedOut && !servers.aborted)
-            mirror_ = mirrorOf(baseAddress_, servers.body, QRandomGenerator::global()->generate());
-    }
-    return mirror_.isEmpty() ? baseAddress_ : mirror_;
+    if (!mirrorsFound_)
+        findMirrors();
+    return mirrors_.isEmpty() ? baseAddress_ : mirrors_.first();
 }
 
 QString RadioBrowserDirectory::queryUrl(const DirectoryQuery& query)
@@ -141,10 +188,17 @@ StationListing RadioBrowserDirectory::readListing(const QByteArray& answer, int 
     return listing;
 }
 
-void RadioBrowserDirectory::queryFailed()
+bool RadioBrowserDirectory::queryFailed()
 {
-    // The mirror may be gone: the round-robin address serves the rest of the run.
-    mirror_.clear();
+    if (!mirrors_.isEmpty()) {
+        // That mirror is passed over for the rest of the run: the next one, else the base.
+        mirrors_.removeFirst();
+        return true;
+    }
+    // Even the base failed: the network may have been down, so the next query
+    // looks for mirrors again.
+    mirrorsFound_ = false;
+    return false;
 }
 
 void RadioBrowserDirectory::listingStored(const QString& cachePath, const StationListing& listing)
@@ -183,5 +237,5 @@ void RadioBrowserDirectory::stationStarted(const QString& address)
         readIdFiles();
     const QString id = idByAddress_.value(address);
     if (!id.isEmpty() && clicks_)
-        clicks_->count((mirror_.isEmpty() ? baseAddress_ : mirror_) + QStringLiteral("/json/url/") + queryValue(id));
+        clicks_->count((mirrors_.isEmpty() ? baseAddress_ : mirrors_.first()) + QStringLiteral("/json/url/") + queryValue(id));
 }

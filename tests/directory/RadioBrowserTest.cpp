@@ -147,16 +147,51 @@ TEST(RadioBrowserQuery, EveryGenreHasItsOwnTag)
     EXPECT_TRUE(RadioBrowserDirectory::tagOfGenre(QStringLiteral("TopTen")).isEmpty());
 }
 
-TEST(RadioBrowserQuery, MirrorIsAUsableNameFromTheServerList)
+TEST(RadioBrowserQuery, MirrorsAreUsableNamesOfTheServiceEachOnce)
 {
     const QString base = QStringLiteral("https://all.api.radio-browser.info");
-    EXPECT_EQ(RadioBrowserDirectory::mirrorOf(base, serverList({"de1.api.radio-browser.info"}), 7),
-              QStringLiteral("https://de1.api.radio-browser.info"));
-    EXPECT_EQ(RadioBrowserDirectory::mirrorOf(base, serverList({"a.test", "b.test"}), 1), QStringLiteral("https://b.test"));
-    for (const QByteArray& junk :
-         {QByteArray(), QByteArray("{}"), QByteArray("[1, null, {\"name\": 5}]"),
-          serverList({"evil.test/path?x=", "a b", "", "-x.test", "host\r\nX: y", "x.test:123456"})})
-        EXPECT_EQ(RadioBrowserDirectory::mirrorOf(base, junk, 0), QString()) << junk.toStdString();
+    const struct {
+        const char* base;
+        QStringList names;
+        QStringList expected;
+    } cases[] = {
+        {"https://all.api.radio-browser.info", {"de1.api.radio-browser.info"}, {"https://de1.api.radio-browser.info"}},
+        {"https://all.api.radio-browser.info",
+         {"nl1.api.radio-browser.info:8443", "nl1.api.radio-browser.info:8443", "RADIO-BROWSER.INFO"},
+         {"https://nl1.api.radio-browser.info:8443", "https://RADIO-BROWSER.INFO"}},
+        {"http://all.api.radio-browser.info:8080", {"at1.api.radio-browser.info"}, {"http://at1.api.radio-browser.info"}},
+        // Any host and port of the list's choosing: refused.
+        {"https://all.api.radio-browser.info",
+         {"a.test", "evil.test:25", "radio-browser.info.evil.test", "evilradio-browser.info", "127.0.0.1:8080",
+          "localhost", "de1.api.radio-browser.info:0", "de1.api.radio-browser.info:65536"},
+         {}},
+        {"https://all.api.radio-browser.info",
+         {"evil.test/path?x=", "a b", "", "-x.test", "host\r\nX: y", "x.test:123456", "x.radio-browser.info/a"},
+         {}},
+        // A service on this machine names its own mirrors.
+        {"http://127.0.0.1:5000", {"a.test", "127.0.0.1:6000", "bad host!"}, {"http://a.test", "http://127.0.0.1:6000"}},
+        {"http://localhost:5000", {"127.0.0.1:6000"}, {"http://127.0.0.1:6000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.join(u' ').toStdString());
+        EXPECT_EQ(RadioBrowserDirectory::mirrorsOf(QString::fromUtf8(c.base), c.names), c.expected);
+    }
+    EXPECT_EQ(RadioBrowserDirectory::serverListNames(serverList({"a.test", "b.test"})), (QStringList{"a.test", "b.test"}));
+    for (const QByteArray& junk : {QByteArray(), QByteArray("{}"), QByteArray("[1, null, {\"name\": 5}]")})
+        EXPECT_EQ(RadioBrowserDirectory::mirrorsOf(base, RadioBrowserDirectory::serverListNames(junk)), QStringList())
+            << junk.toStdString();
+}
+
+TEST(RadioBrowserQuery, AHugeServerListIsSortedOutInOnePass)
+{
+    QStringList names;
+    for (int round = 0; round < 2; ++round) {
+        for (int n = 0; n < 100000; ++n)
+            names.append(QStringLiteral("m%1.api.radio-browser.info").arg(n));
+    }
+    const QStringList mirrors = RadioBrowserDirectory::mirrorsOf(QStringLiteral("https://all.api.radio-browser.info"), names);
+    ASSERT_EQ(mirrors.size(), 100000);
+    EXPECT_EQ(mirrors.last(), QStringLiteral("https://m99999.api.radio-browser.info"));
 }
 
 TEST_F(RadioBrowserTest, GenreReloadAsksAMirrorAndFillsSubmenuAndCacheFile)
@@ -366,25 +401,114 @@ TEST_F(RadioBrowserTest, HugeAnswerIsCutToTheEntriesAskedFor)
     EXPECT_EQ(readTextLines(folder.cachePath("Jazz")).size(), 100000);
 }
 
-TEST_F(RadioBrowserTest, FailedDownloadIsToldOnceAndLeavesTheMirror)
+TEST_F(RadioBrowserTest, WhenNoAddressAnswersItIsToldOnceAndTheMirrorsAreFoundAgain)
 {
     reloadJazz(stationArray(2));
     const QByteArray cached = readBytes(folder.cachePath("Jazz"));
     FixtureHttpServer::Route drop;
     drop.dropConnection = true;
     mirror.setRoute(jazzQuery(), drop);
+    service.setRoute(jazzQuery(), drop);
+    mirror.clearRequests();
+    service.clearRequests();
 
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
     EXPECT_EQ(form.client.inetstate, Downloader::kStateFailed);
     EXPECT_EQ(form.client.firstMarkerPos, 1); // no fallback after a failed transfer
     EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cached);
+    EXPECT_EQ(mirror.requestsWithoutResends(), QStringList{jazzQuery()});
+    EXPECT_EQ(service.requestsWithoutResends(), QStringList{jazzQuery()});
 
-    // The next query goes to the round-robin address.
-    service.setBody(jazzQuery(), stationArray(1));
+    // The network is back: the next query looks for the mirrors again.
+    mirror.setBody(jazzQuery(), stationArray(1));
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
-    EXPECT_EQ(service.requests(), (QStringList{"/json/servers", jazzQuery()}));
+    EXPECT_EQ(service.requestsWithoutResends(), (QStringList{jazzQuery(), "/json/servers"}));
     EXPECT_EQ(jazz.count(), 3);
+    EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+namespace {
+// The DNS answer a test gives, and how often it was asked.
+class FakeMirrorLookup : public MirrorLookup {
+public:
+    FakeMirrorLookup(QStringList names, int* asked) : names_(std::move(names)), asked_(asked) {}
+    QStringList mirrors() override
+    {
+        ++*asked_;
+        return names_;
+    }
+
+private:
+    QStringList names_;
+    int* asked_;
+};
+
+std::function<std::unique_ptr<DirectorySource>(Downloader&)> sourceWithDns(const QString& base, const QStringList& names,
+                                                                           int* asked)
+{
+    return [=](Downloader& download) {
+        return std::make_unique<RadioBrowserDirectory>(base, download, makeNetworkClickCounter(),
+                                                       std::make_unique<FakeMirrorLookup>(names, asked));
+    };
+}
+
+QString hostAndPort(const FixtureHttpServer& server)
+{
+    return QStringLiteral("127.0.0.1:%1").arg(server.port());
+}
+} // namespace
+
+TEST_F(RadioBrowserTest, TheMirrorsOfTheDnsRecordsComeBeforeTheServerList)
+{
+    int asked = 0;
+    FakeMainForm on(sourceWithDns(service.baseAddress(), {hostAndPort(mirror)}, &asked));
+    reloadJazz(stationArray(2), on);
+    reloadJazz(stationArray(2), on);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_EQ(mirror.requests(), (QStringList{jazzQuery(), jazzQuery()}));
+    EXPECT_EQ(on.stationMenu(7).count(), 4);
+}
+
+TEST_F(RadioBrowserTest, ADeadMirrorIsPassedOverForTheOthersAndTheBase)
+{
+    FixtureHttpServer::Route drop;
+    drop.dropConnection = true;
+    FixtureHttpServer dead;
+    dead.setRoute(jazzQuery(), drop);
+    FixtureHttpServer alsoDead;
+    alsoDead.setRoute(jazzQuery(), drop);
+    service.setBody(jazzQuery(), stationArray(3));
+    const struct {
+        const char* how;
+        QStringList dns;
+        QByteArray servers;
+        QStringList expectedAtBase;
+    } cases[] = {
+        {"from the DNS records", {hostAndPort(dead), hostAndPort(alsoDead)}, {}, {jazzQuery(), jazzQuery()}},
+        {"from the server list", {}, serverList({hostAndPort(dead)}), {"/json/servers", jazzQuery(), jazzQuery()}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        service.clearRequests();
+        dead.clearRequests();
+        alsoDead.clearRequests();
+        if (!c.servers.isEmpty())
+            service.setBody(QStringLiteral("/json/servers"), c.servers);
+        int asked = 0;
+        FakeMainForm on(sourceWithDns(service.baseAddress(), c.dns, &asked));
+        reloadJazz(stationArray(2), on);
+        EXPECT_TRUE(recorder.messages.isEmpty());
+        EXPECT_EQ(stationItems(on.stationMenu(7)).size(), 3);
+        EXPECT_EQ(dead.requestsWithoutResends(), QStringList{jazzQuery()});
+        EXPECT_EQ(alsoDead.requestsWithoutResends(), c.dns.size() > 1 ? QStringList{jazzQuery()} : QStringList());
+
+        // The dead are not asked again in this run.
+        reloadJazz(stationArray(2), on);
+        EXPECT_EQ(service.requestsWithoutResends(), c.expectedAtBase);
+        EXPECT_EQ(dead.requestsWithoutResends().size(), 1);
+    }
 }
 
 TEST_F(RadioBrowserTest, SearchIsANameSearchIntoSearchDat)
