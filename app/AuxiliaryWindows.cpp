@@ -5,10 +5,10 @@
 #include "app/ShutdownSequence.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
+#include "core/ListFileLock.h"
 #include "core/SiteConfig.h"
 #include "core/Texts.h"
 #include "handoff/HandoffWindow.h"
-#include "handoff/SpecialsFileLock.h"
 #include "traymenu/Form1.h"
 
 #include <QDBusConnection>
@@ -72,12 +72,12 @@ bool AuxiliaryWindows::writeSpecialsLocked()
 {
     if (!form_.specialsExpired())
         return true;
-    const SpecialsFileLock lock(globals().dataFolder(), kShutdownLockWaitMs);
+    const QString own = globals().dataFolder() + QStringLiteral("/special.dat");
+    const ListFileLock lock(own, kShutdownLockWaitMs);
     if (!lock.isLocked())
         return true; // the file stays as it is: complete, with its expired lines
     // A sender may have appended since the last notification reached us (or
     // while we were already ending): rewrite from the file as it is now.
-    const QString own = globals().dataFolder() + QStringLiteral("/special.dat");
     if (FileExists(own))
         form_.ladespecial(own);
     return form_.writeSpecials();

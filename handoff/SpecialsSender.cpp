@@ -1,9 +1,9 @@
 #include "handoff/SpecialsSender.h"
 
+#include "core/ListFileLock.h"
 #include "core/ListLine.h"
 #include "core/TextFile.h"
 #include "handoff/HandoffBus.h"
-#include "handoff/SpecialsFileLock.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -85,10 +85,10 @@ SenderResult appendOwnEntry(const QString& userDataFolder, const QString& title,
         return {false, QStringLiteral("entry refused: ") + problem + u'.'};
     if (!QDir().mkpath(userDataFolder))
         return {false, QStringLiteral("cannot create the folder %1.").arg(userDataFolder)};
-    const SpecialsFileLock lock(userDataFolder);
+    const QString path = userDataFolder + QStringLiteral("/special.dat");
+    const ListFileLock lock(path);
     if (!lock.isLocked())
         return {false, QStringLiteral("special.dat is locked by another writer; nothing was added.")};
-    const QString path = userDataFolder + QStringLiteral("/special.dat");
     QStringList lines;
     if (!readExistingLines(path, &lines))
         return {false, QStringLiteral("cannot read %1; nothing was added.").arg(path)};

@@ -4,6 +4,7 @@
 #include "core/FileOps.h"
 #include "core/GenreTable.h"
 #include "core/Globals.h"
+#include "core/ListEdits.h"
 #include "core/ListLine.h"
 #include "core/Texts.h"
 #include "core/TextFile.h"
@@ -53,6 +54,26 @@ const QString kRestartNotice = QStringLiteral("Please Restart the Program!");
 const QString kNotYet = QStringLiteral("not yet");
 const QString kStartAtLogin = QStringLiteral("Start at login");
 const QString kSpecialsFile = QStringLiteral("special.dat");
+// A sender holds the lock for one read and one rename: OK waits no longer.
+constexpr int kSpecialsLockWaitMs = 3000;
+// The file line a row of the own entries came from.
+constexpr int kOriginRole = Qt::UserRole;
+
+QString userSpecialsFile()
+{
+    return globals().dataFolder() + u'/' + kSpecialsFile;
+}
+
+QString shippedSpecialsFile()
+{
+    return globals().installationDataFolder() + u'/' + kSpecialsFile;
+}
+
+// The own entries' file as it is now: the user's, else the installation's.
+QStringList specialsLinesNow()
+{
+    return readListWithFallback(userSpecialsFile(), shippedSpecialsFile()).lines;
+}
 
 // Page list entries whose own built-in text differs from their frame's.
 struct PageEntry {
@@ -505,6 +526,7 @@ void Form2::open()
     Text1->setText(host_.maxentry());
     Text2->setText(QString::number(globals().maxchar));
     Check3->setChecked(autostartEntryExists());
+    refreshOwnEntries();
     show();
     raise();
     activateWindow();
@@ -557,16 +579,15 @@ void Form2::applySettings()
 
 void Form2::writeOwnEntries()
 {
-    std::vector<Station> rows;
-    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = ListView1->topLevelItem(i);
-        rows.push_back({row->text(0), row->text(0), row->text(1)});
-    }
-    // Written whole through a temporary file, or deleted when the list was
-    // emptied; a failure keeps the old file and the list stays marked as
-    // changed for the next OK.
-    if (writeListFile(globals().dataFolder() + u'/' + kSpecialsFile, rows))
+    // The edits go onto the file as it is now, under the lock of its other
+    // writers; a failure keeps the old file and the edits, marked as changed
+    // for the next OK.
+    const MergeResult merged = mergeIntoListFile(userSpecialsFile(), shippedSpecialsFile(), ownEntryEdits(),
+                                                 readSpecialLine, kSpecialsLockWaitMs);
+    if (merged.outcome == MergeOutcome::Written) {
+        showOwnEntries({rowsOfLines(merged.lines, readSpecialLine), {}});
         ownEntriesChanged = 0;
+    }
     host_.specialreloaded();
 }
 
@@ -578,19 +599,50 @@ void Form2::cancel()
 
 void Form2::loadOwnEntries()
 {
+    showOwnEntries({rowsOfLines(specialsLinesNow(), readSpecialLine), {}});
+    ownEntriesChanged = 0;
+}
+
+void Form2::refreshOwnEntries()
+{
+    // Rows under an open entry dialog stay until it is answered.
+    if (isWaitingForUser()) {
+        ownEntriesRefreshDue_ = true;
+        return;
+    }
+    ownEntriesRefreshDue_ = false;
+    showOwnEntries(rebaseEdits(specialsLinesNow(), ownEntryEdits(), readSpecialLine));
+}
+
+ListEdits Form2::ownEntryEdits() const
+{
+    ListEdits edits;
+    for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = ListView1->topLevelItem(i);
+        edits.rows.push_back({row->text(0), row->text(1), row->data(0, kOriginRole).toString()});
+    }
+    edits.removed = removedOwnEntries_;
+    return edits;
+}
+
+void Form2::showOwnEntries(const ListEdits& edits)
+{
+    const QTreeWidgetItem* current = ListView1->currentItem();
+    const bool wasSelected = current && current->isSelected();
+    const ListRow focused = current ? ListRow{current->text(0), current->text(1),
+                                              current->data(0, kOriginRole).toString()}
+                                    : ListRow{};
     ListView1->clear();
-    QString path = globals().dataFolder() + u'/' + kSpecialsFile;
-    if (!FileExists(path))
-        path = globals().installationDataFolder() + u'/' + kSpecialsFile;
-    if (FileExists(path)) {
-        for (const QString& line : readListFile(path).lines) {
-            const QStringList parts = splitListLine(line);
-            if (parts.size() < 2)
-                continue;
-            auto* row = new QTreeWidgetItem(ListView1, {parts.at(0), parts.at(1)});
-            row->setToolTip(1, kStreamUrlTip);
+    for (const ListRow& entry : edits.rows) {
+        auto* row = new QTreeWidgetItem(ListView1, {entry.title, entry.address});
+        row->setData(0, kOriginRole, entry.origin);
+        row->setToolTip(1, kStreamUrlTip);
+        if (current && entry == focused && !ListView1->currentItem()) {
+            ListView1->setCurrentItem(row);
+            row->setSelected(wasSelected);
         }
     }
+    removedOwnEntries_ = edits.removed;
     updateEntryButtons();
 }
 
@@ -611,6 +663,8 @@ auto Form2::waitForUser(QDialog* dialog, Wait wait)
     const auto answer = wait();
     --waitingForUser_;
     openDialog_ = nullptr;
+    if (ownEntriesRefreshDue_ && !isWaitingForUser())
+        refreshOwnEntries();
     return answer;
 }
 
@@ -640,6 +694,8 @@ void Form2::removeEntry()
     QTreeWidgetItem* focused = ListView1->currentItem();
     if (ListView1->topLevelItemCount() > 0 && focused && focused->isSelected() &&
         waitForUser(nullptr, [&] { return askYesNo(host_.texts()[TextId::DeleteEntry]); })) {
+        if (const QString origin = focused->data(0, kOriginRole).toString(); !origin.isEmpty())
+            removedOwnEntries_.append(origin);
         delete focused;
         ownEntriesChanged = 1;
     }

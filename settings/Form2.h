@@ -7,6 +7,7 @@
 // destroys it, and the next "Settings" builds a new one.
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@ class QToolButton;
 class QTreeWidget;
 class Form5;
 class Form6;
+struct ListEdits;
 
 // The file dialog's question: caption, starting folder or file, filter.
 struct FileRequest {
@@ -63,7 +65,12 @@ public:
     void applySettings();
     // "Cancel": the own entries back from the file; hides the window.
     void cancel();
+    // The own entries anew from special.dat (the user's, else the
+    // installation's); edits not yet saved are dropped.
     void loadOwnEntries();
+    // The own entries from special.dat as it is now, with the edits not yet
+    // saved applied to it (another program may have changed the file).
+    void refreshOwnEntries();
 
     // The translation: every element of the table, a hidden entry dialog
     // created for each kind that has none, the genre list rebuilt and the
@@ -180,6 +187,8 @@ private:
     void checkNumericField(QLineEdit* field);
     void browse(QLineEdit* field, bool forPlayer);
     void writeOwnEntries();
+    ListEdits ownEntryEdits() const;
+    void showOwnEntries(const ListEdits& edits);
     void updatePlayerNote();
     void connectArrow(QToolButton* image, ArrowRepeat& repeat);
     // Runs a nested wait for the user (for dialog, when it is known here),
@@ -196,4 +205,6 @@ private:
     QGroupBox* pages_[5] = {};
     int waitingForUser_ = 0;
     QPointer<QDialog> openDialog_; // the dialog waited for, if any
+    QStringList removedOwnEntries_; // file lines of the own entries removed since the last reading
+    bool ownEntriesRefreshDue_ = false;
 };

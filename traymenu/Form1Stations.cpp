@@ -76,6 +76,9 @@ void Form1::ladefavs(MenuModel& menu, const QString& path)
 void Form1::ladespecial(const QString& path, bool shortenCaptions)
 {
     specials_->load(path, todayStamp_, shortenCaptions ? globals().maxchar : 0, &specialsExpired_);
+    // An open settings dialog shows the file as it now is, its own edits kept.
+    if (form2_ && form2_->isVisible())
+        form2_->refreshOwnEntries();
 }
 
 void Form1::specialreloaded()

@@ -8,6 +8,8 @@
 #include "tests/support/PrivateSessionBus.h"
 
 #include "platform/MenuView.h"
+#include "settings/Form2.h"
+#include "settings/OwnEntryDialog.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -17,7 +19,10 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
+#include <QTreeWidget>
 #include <vector>
 
 namespace {
@@ -235,4 +240,103 @@ TEST_F(HandoffBusTest, ServedInterfaceIsTheShippedOne)
     const QString ours = served.mid(start, served.indexOf(QStringLiteral("</interface>"), start) - start);
     EXPECT_EQ(ours.count(QStringLiteral("<method ")), 1) << ours.toStdString();
     EXPECT_EQ(ours.count(QStringLiteral("<signal ")) + ours.count(QStringLiteral("<property ")), 0);
+}
+
+// The settings dialog's own entries beside the senders: it shows the file as
+// they left it, and its OK applies its edits to the file as it is then.
+class OwnEntriesBesideSendersTest : public HandoffBusTest {
+protected:
+    static QStringList rows(const Form2& dialog)
+    {
+        QStringList titles;
+        for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i)
+            titles << dialog.ListView1->topLevelItem(i)->text(0);
+        return titles;
+    }
+    static void addEntry(Form2& dialog, const QString& title, const QString& address)
+    {
+        dialog.runEntryDialog = [=](QDialog& entry) {
+            auto& own = static_cast<OwnEntryDialog&>(entry);
+            own.Text1->setText(title);
+            own.Text2->setText(address);
+            own.Command1->click();
+        };
+        dialog.newEntry();
+    }
+    static void removeEntry(Form2& dialog, const QString& title)
+    {
+        for (int i = 0; i < dialog.ListView1->topLevelItemCount(); ++i) {
+            if (dialog.ListView1->topLevelItem(i)->text(0) == title)
+                dialog.ListView1->setCurrentItem(dialog.ListView1->topLevelItem(i));
+        }
+        dialog.askYesNo = [](const QString&) { return true; };
+        dialog.removeEntry();
+    }
+    bool addOwn(const QString& title)
+    {
+        startSender({QStringLiteral("--add-own"), title, QStringLiteral("http://g.example/%1.pls").arg(title)});
+        return serveUntilSendersEnd();
+    }
+};
+
+TEST_F(OwnEntriesBesideSendersTest, DialogShowsAnEntryAddedFromOutsideAndKeepsItOnOk)
+{
+    writeFile(userData("special.dat"), "Alpha%#$http://a/alpha.pls\r\nBeta%#$http://a/beta.pls%#$20991231\r\n");
+    Form1& f = loadServed();
+    Form2& dialog = f.settingsDialog();
+    ASSERT_TRUE(addOwn(QStringLiteral("Gamma")));
+    ASSERT_EQ(senders_.back()->exitCode(), 0);
+    EXPECT_EQ(captions(*f.menus.subspecial), (QStringList{"Alpha", "Beta", "Gamma"}));
+
+    dialog.open();
+    EXPECT_EQ(rows(dialog), (QStringList{"Alpha", "Beta", "Gamma"}));
+    dialog.cancel();
+    dialog.open();
+    EXPECT_EQ(rows(dialog), (QStringList{"Alpha", "Beta", "Gamma"}));
+
+    // While it is open: the hand-off shows the new entry beside the unsaved one.
+    addEntry(dialog, QStringLiteral("Delta"), QStringLiteral("http://d.example/d.pls"));
+    ASSERT_TRUE(addOwn(QStringLiteral("Epsilon")));
+    EXPECT_EQ(rows(dialog), (QStringList{"Alpha", "Beta", "Gamma", "Epsilon", "Delta"}));
+    // A writer whose notification has not come yet.
+    QFile file(userData("special.dat"));
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("Zeta%#$http://z.example/z.pls\r\n");
+    file.close();
+    dialog.applySettings();
+    EXPECT_EQ(readFile(userData("special.dat")),
+              QByteArray("Alpha%#$http://a/alpha.pls\r\nBeta%#$http://a/beta.pls%#$20991231\r\n"
+                         "Gamma%#$http://g.example/Gamma.pls\r\nEpsilon%#$http://g.example/Epsilon.pls\r\n"
+                         "Zeta%#$http://z.example/z.pls\r\nDelta%#$http://d.example/d.pls\r\n"));
+    EXPECT_EQ(captions(*f.menus.subspecial), (QStringList{"Alpha", "Beta", "Gamma", "Epsilon", "Zeta", "Delta"}));
+}
+
+TEST_F(OwnEntriesBesideSendersTest, SendersRacingTheDialogsOkLoseNothing)
+{
+    writeFile(userData("special.dat"), "Alpha%#$http://a/alpha.pls\r\nBeta%#$http://a/beta.pls\r\n");
+    Form1& f = loadServed();
+    Form2& dialog = f.settingsDialog();
+    dialog.open();
+    removeEntry(dialog, QStringLiteral("Beta"));
+    addEntry(dialog, QStringLiteral("Delta"), QStringLiteral("http://d.example/d.pls"));
+    ASSERT_EQ(rows(dialog), (QStringList{"Alpha", "Delta"}));
+
+    QStringList titles;
+    for (int i = 0; i < 8; ++i) {
+        titles << QStringLiteral("Sender%1").arg(i);
+        startSender({QStringLiteral("--add-own"), titles.last(), QStringLiteral("http://s.example/%1.pls").arg(i)});
+    }
+    // OK once the first of them has written, while the others write.
+    ASSERT_TRUE(serveUntil([&] { return readFile(userData("special.dat")).contains("Sender"); }));
+    dialog.applySettings();
+    ASSERT_TRUE(serveUntilSendersEnd());
+
+    const QByteArray written = readFile(userData("special.dat"));
+    EXPECT_TRUE(written.startsWith("Alpha%#$http://a/alpha.pls\r\n")) << written.toStdString();
+    EXPECT_FALSE(written.contains("Beta")) << written.toStdString();
+    EXPECT_EQ(written.count("Delta%#$http://d.example/d.pls\r\n"), 1) << written.toStdString();
+    for (const QString& title : titles)
+        EXPECT_TRUE(written.contains(title.toUtf8() + "%#$")) << title.toStdString();
+    EXPECT_EQ(written.count('\n'), titles.size() + 2);
+    EXPECT_EQ(captions(*f.menus.subspecial).size(), titles.size() + 2);
 }
