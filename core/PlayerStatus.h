@@ -18,7 +18,9 @@ public:
     virtual QString stationName() const = 0;
     // The title as the stream sends it ("Artist - Title" as a rule); empty when none.
     virtual QString title() const = 0;
-    // 0 to 10000, as the volume pop-up has it.
+    // The loudest volume, as the volume pop-up has it.
+    static constexpr int kFullVolume = 10000;
+    // 0 to kFullVolume.
     virtual int volume() const = 0;
     virtual void setVolume(int volume) = 0;
     // True when play() has a station to start (again).

@@ -4,6 +4,9 @@
 #include "core/PlayerStatus.h"
 #include "desktop/MprisService.h"
 
+#include <algorithm>
+#include <cmath>
+
 MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service) {}
 
 QString MprisRootAdaptor::identity() const
@@ -35,9 +38,12 @@ double MprisPlayerAdaptor::volume() const
 
 void MprisPlayerAdaptor::setVolume(double volume)
 {
-    // Desktops may ask for more than full volume; the player has no more.
-    const double clamped = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
-    service_.status().setVolume(static_cast<int>(clamped * 10000 + 0.5));
+    // NaN is no volume at all. Desktops may ask for more than full volume
+    // (or an infinite one); the player has no more.
+    if (std::isnan(volume))
+        return;
+    const double clamped = std::clamp(volume, 0.0, 1.0);
+    service_.status().setVolume(static_cast<int>(clamped * PlayerStatus::kFullVolume + 0.5));
 }
 
 bool MprisPlayerAdaptor::canPlay() const

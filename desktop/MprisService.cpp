@@ -69,7 +69,7 @@ QVariantMap MprisService::metadata() const
 
 double MprisService::volume() const
 {
-    return status_.volume() / 10000.0;
+    return double(status_.volume()) / PlayerStatus::kFullVolume;
 }
 
 bool MprisService::canPause() const

@@ -12,6 +12,8 @@
 #include <QDBusVariant>
 #include <QStringList>
 
+#include <limits>
+
 #include "desktop/MprisService.h"
 #include "tests/desktop/BusFixture.h"
 #include "tests/desktop/FakePlayerStatus.h"
@@ -149,9 +151,12 @@ TEST_F(MprisTest, CommandsReachThePlayerAndPauseStopsTheStream)
                     {kPlayer, QStringLiteral("Volume"), QVariant::fromValue(QDBusVariant(volume))});
     };
     player.commands.clear();
-    for (double volume : {0.5, 0.0, 1.7, -0.2, 0.33333})
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double volume : {0.5, 0.0, 1.7, -0.2, inf, nan, -inf, 0.33333})
         EXPECT_EQ(setVolume(volume).type(), QDBusMessage::ReplyMessage);
-    EXPECT_EQ(player.commands, (QStringList{"volume 5000", "volume 0", "volume 10000", "volume 0", "volume 3333"}));
+    EXPECT_EQ(player.commands, (QStringList{"volume 5000", "volume 0", "volume 10000", "volume 0", "volume 10000",
+                                            "volume 0", "volume 3333"}));
     EXPECT_DOUBLE_EQ(get(kPlayer, "Volume").toDouble(), 0.3333);
 }
 
