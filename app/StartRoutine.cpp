@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
-#include <QFile>
 #include <QSessionManager>
 
 StartRoutine::StartRoutine(QStringList arguments, QObject* parent)
@@ -132,9 +131,9 @@ QString StartRoutine::applyLanguageAtStart()
     const QString ownCopy = ownFolder + u'/' + g.language;
     if (path != ownCopy) {
         // Not being able to keep a copy is no reason to stop: the texts are read.
-        QFile shipped(path);
-        if (shipped.open(QIODevice::ReadOnly))
-            writeFileAtomically(ownCopy, shipped.readAll());
+        const FileRead shipped = readWholeFile(path, kLanguageFileLimit);
+        if (shipped.status == ReadStatus::Read)
+            writeFileAtomically(ownCopy, shipped.bytes);
     }
     return text;
 }

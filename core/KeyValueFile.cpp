@@ -5,7 +5,7 @@
 QHash<QString, QString> readKeyValueFile(const QString& path)
 {
     QHash<QString, QString> values;
-    for (const QString& line : readTextLines(path)) {
+    for (const QString& line : readTextLines(path, kSettingsFileLimit)) {
         const QString trimmed = line.trimmed();
         const qsizetype eq = trimmed.indexOf(u'=');
         if (trimmed.startsWith(u'#') || eq <= 0)

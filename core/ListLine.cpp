@@ -13,7 +13,7 @@ bool isControl(QChar c)
 
 ListRead readListFile(const QString& path)
 {
-    const FileRead file = readWholeFile(path);
+    const FileRead file = readWholeFile(path, kListFileLimit);
     if (file.status == ReadStatus::Unreadable)
         keepAsFound(path);
     ListRead list{file.status, {}};

@@ -101,7 +101,7 @@ QString formatEdge(const std::optional<double>& edge)
 
 QStringList readSettingsFile(const QString& path)
 {
-    TextRead read = readTextFile(path);
+    TextRead read = readTextFile(path, kSettingsFileLimit);
     if (read.status == ReadStatus::Unreadable)
         keepAsFound(path);
     return read.lines;

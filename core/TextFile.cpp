@@ -74,12 +74,16 @@ QByteArray folderOf(const QByteArray& path)
 }
 
 // A new temporary file beside target, created with the mode a new file gets
-// (or the old file's mode); -1 when none could be made.
+// (or the old file's mode); -1 when none could be made. Nothing but a
+// regular file is ever replaced: a link to a device or a FIFO in the user's
+// folder must not make the rename reach the device's folder.
 int createTemporary(const QByteArray& target, QByteArray* name)
 {
     static std::atomic<unsigned> counter{0};
     struct stat old {};
-    const bool hasOld = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool hasOld = ::stat(target.constData(), &old) == 0;
+    if (hasOld && !S_ISREG(old.st_mode))
+        return -1;
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = target + '.' + QByteArray::number(::getpid()) + '.' + QByteArray::number(counter++) + ".tmp";
         const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
@@ -158,23 +162,27 @@ QStringList decodeLines(const QByteArray& bytes)
     return lines;
 }
 
-FileRead readWholeFile(const QString& path)
+FileRead readWholeFile(const QString& path, qint64 limit)
 {
     FileRead read;
     const QByteArray name = QFile::encodeName(path);
-    Descriptor fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.isOpen()) {
         read.status = (errno == ENOENT || errno == ENOTDIR) ? ReadStatus::Missing : ReadStatus::Unreadable;
         return read;
     }
+    struct stat info {};
+    read.status = ReadStatus::Unreadable;
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
+        return read;
+    read.bytes.reserve(qsizetype(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            read.status = ReadStatus::Unreadable; // also a folder where a file should be
-            read.bytes.clear();
+        if (n < 0 || read.bytes.size() + n > limit) { // an error, or a file that grew past the limit
+            read.bytes = QByteArray();
             return read;
         }
         if (n == 0)
@@ -185,15 +193,15 @@ FileRead readWholeFile(const QString& path)
     return read;
 }
 
-TextRead readTextFile(const QString& path)
+TextRead readTextFile(const QString& path, qint64 limit)
 {
-    FileRead file = readWholeFile(path);
+    FileRead file = readWholeFile(path, limit);
     return {file.status, file.status == ReadStatus::Read ? decodeLines(file.bytes) : QStringList()};
 }
 
-QStringList readTextLines(const QString& path)
+QStringList readTextLines(const QString& path, qint64 limit)
 {
-    return readTextFile(path).lines;
+    return readTextFile(path, limit).lines;
 }
 
 qint64 fileSize(const QString& path)

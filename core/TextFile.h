@@ -8,8 +8,19 @@
 #include <QStringList>
 
 // What a reader found: no file, the file read whole, or a file that exists
-// but could not be read (permissions, an input/output error).
+// but could not be read (permissions, an input/output error, no regular
+// file, or larger than the reader takes).
 enum class ReadStatus { Missing, Read, Unreadable };
+
+// The most each kind of file is read: a FIFO, a device or a file far beyond
+// anything the program writes is refused (Unreadable), never read in part,
+// so that a list cut short is never written back over the whole one.
+inline constexpr qint64 kMiB = 1024 * 1024;
+inline constexpr qint64 kSettingsFileLimit = 1 * kMiB; // settings.cfg, tunelark.ini, site.cfg
+inline constexpr qint64 kLanguageFileLimit = 4 * kMiB;
+inline constexpr qint64 kListFileLimit = 64 * kMiB; // genre caches, favs.dat, special.dat
+inline constexpr qint64 kIconFileLimit = 4 * kMiB;
+inline constexpr qint64 kPlaylistFileLimit = 4 * kMiB;
 
 struct FileRead {
     ReadStatus status = ReadStatus::Missing;
@@ -31,14 +42,16 @@ QStringList splitLines(const QString& text);
 // line does not change how the UTF-8 lines of the same file read.
 QStringList decodeLines(const QByteArray& bytes);
 
-// The whole file.
-FileRead readWholeFile(const QString& path);
+// The whole file when it is a regular file of at most limit bytes. It is
+// opened without blocking, so a FIFO or a device in its place is refused at
+// once rather than waited on or read without end.
+FileRead readWholeFile(const QString& path, qint64 limit);
 
 // The lines of the file (decodeLines).
-TextRead readTextFile(const QString& path);
+TextRead readTextFile(const QString& path, qint64 limit);
 
 // The lines of the file; empty when it is missing or unreadable.
-QStringList readTextLines(const QString& path);
+QStringList readTextLines(const QString& path, qint64 limit);
 
 // Size in bytes, -1 when the file does not exist.
 qint64 fileSize(const QString& path);
@@ -49,8 +62,9 @@ QByteArray encodeTextLines(const QStringList& lines);
 // Writes bytes as they are, replacing the file atomically: every write, the
 // sync and the close are checked before the rename, and the folder is synced
 // after it. False when any step fails; the temporary file is then removed
-// and the old file stays as it was. A file kept as found (KeptFiles.h) is
-// not touched and counts as done.
+// and the old file stays as it was; also false, touching nothing, when a
+// folder, FIFO or device stands at path (or at the end of its link). A file
+// kept as found (KeptFiles.h) is not touched and counts as done.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Writes each line followed by CR LF (writeFileAtomically).

@@ -37,7 +37,7 @@ QString fieldProblem(const QString& what, const QString& text)
 // (writing then would throw the user's entries away).
 bool readExistingLines(const QString& path, QStringList* lines)
 {
-    TextRead read = readTextFile(path);
+    TextRead read = readTextFile(path, kListFileLimit);
     *lines = std::move(read.lines);
     return read.status != ReadStatus::Unreadable;
 }

@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "core/TextFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
@@ -145,8 +144,7 @@ QString readplaylist(const QString& file)
     const QString path = file.size() < 2 ? temporaryPlaylist() : file;
     if (path.isEmpty())
         return QString();
-    QFile playlist(path);
-    const QByteArray bytes = playlist.open(QIODevice::ReadOnly) ? playlist.readAll() : QByteArray();
+    const QByteArray bytes = readWholeFile(path, kPlaylistFileLimit).bytes;
     const QString ext = path.mid(path.lastIndexOf(u'.') + 1);
     streams() = playlistStreams(playlistLines(bytes), ext);
     return path;

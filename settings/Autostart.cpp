@@ -47,8 +47,7 @@ bool setAutostart(bool enabled, const QString& executable)
     if (!enabled)
         return !QFileInfo::exists(path) || QFile::remove(path);
     const QByteArray entry = autostartEntry(executable);
-    QFile current(path);
-    if (current.open(QIODevice::ReadOnly) && current.readAll() == entry)
+    if (readWholeFile(path, kSettingsFileLimit).bytes == entry)
         return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return writeFileAtomically(path, entry);

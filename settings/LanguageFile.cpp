@@ -4,7 +4,6 @@
 #include "core/Globals.h"
 #include "core/TextFile.h"
 
-#include <QFile>
 #include <QStringDecoder>
 
 #include <array>
@@ -80,11 +79,10 @@ bool parseLanguageLine(const QString& line, LanguageEntry* entry)
 
 void readLanguageFile(const QString& path, const std::function<bool(const QString& key, const QString& text)>& visit)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const FileRead file = readWholeFile(path, kLanguageFileLimit);
+    if (file.status != ReadStatus::Read)
         return;
-    const QStringList lines = splitLines(decodeLanguageText(file.readAll()));
-    file.close();
+    const QStringList lines = splitLines(decodeLanguageText(file.bytes));
     LanguageEntry entry;
     for (const QString& line : lines) {
         if (parseLanguageLine(line, &entry) && !visit(entry.key, entry.text))

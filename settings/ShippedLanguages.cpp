@@ -6,7 +6,6 @@
 #include "settings/LanguageFile.h"
 
 #include <QDir>
-#include <QFile>
 
 int copyShippedLanguages()
 {
@@ -19,10 +18,10 @@ int copyShippedLanguages()
         const QString target = own + u'/' + name;
         if (QFileInfo::exists(target))
             continue;
-        QFile source(shipped.filePath(name));
-        if (!source.open(QIODevice::ReadOnly) || !QDir().mkpath(own))
+        const FileRead source = readWholeFile(shipped.filePath(name), kLanguageFileLimit);
+        if (source.status != ReadStatus::Read || !QDir().mkpath(own))
             continue;
-        if (writeFileAtomically(target, source.readAll()))
+        if (writeFileAtomically(target, source.bytes))
             ++copied;
     }
     return copied;

@@ -109,8 +109,10 @@ void Form1::loadListFiles()
 
 QString Form1::dataFile(const QString& name) const
 {
+    // Whatever stands at the user's own name is his: a FIFO or a folder there
+    // is refused when read and so never replaced by the shipped copy's lines.
     const QString own = globals().dataFolder() + u'/' + name;
-    if (FileExists(own))
+    if (somethingAt(own))
         return own;
     const QString shipped = globals().installationDataFolder() + u'/' + name;
     return FileExists(shipped) ? shipped : QString();

@@ -3,6 +3,7 @@
 
 #include "core/FileOps.h"
 #include "core/Globals.h"
+#include "core/TextFile.h"
 #include "core/Trace.h"
 #include "platform/MessageBox.h"
 #include "core/Constants.h"
@@ -10,6 +11,7 @@
 #include "resources/Resources.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QImageReader>
 #include <QMenu>
 #include <QPixmap>
@@ -26,7 +28,11 @@ IconFile readIconFile(const QString& path, QIcon* icon)
 {
     if (!FileExists(path))
         return IconFile::Missing;
-    QImageReader reader(path);
+    FileRead file = readWholeFile(path, kIconFileLimit);
+    if (file.status != ReadStatus::Read)
+        return IconFile::Unreadable;
+    QBuffer bytes(&file.bytes);
+    QImageReader reader(&bytes);
     const QImage image = reader.read();
     if (!image.isNull()) {
         *icon = QIcon(QPixmap::fromImage(image));

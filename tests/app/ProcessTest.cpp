@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 
+#include "tests/support/OddFiles.h"
 #include "tests/support/PrivateSessionBus.h"
 #include "tests/support/SmallVolume.h"
 
@@ -589,4 +590,64 @@ TEST(ProgramProcess, SignalDuringAReloadAtStartEndsAtOnceAndReportsNoFailedDownl
     EXPECT_EQ(readAll(box.userFolder() + QStringLiteral("/data/TopTen.dat")), "Old%#$http://old.test/1.pls\r\n");
     EXPECT_TRUE(settingsLines(box).contains("reloadonstartup=1"));
     EXPECT_EQ(readAll(log).count("sgenre="), 1) << "no genre after the first was asked for";
+}
+
+namespace {
+// Starts the program on the sandbox and waits for its tray icon; the odd
+// files must all be as they were after its end.
+void expectTrayIconAndOddFilesKept(const Sandbox& box, const QStringList& args, const QString& program,
+                                   const QStringList& oddFiles, OddFile kind)
+{
+    Program started(box, args, program);
+    EXPECT_TRUE(started.waitFor(QStringLiteral("tray-icon-added")));
+    EXPECT_EQ(started.endWith(SIGTERM), 0);
+    for (const QString& path : oddFiles)
+        EXPECT_TRUE(isOddFileAsMade(path, kind)) << path.toStdString();
+}
+} // namespace
+
+TEST(ProgramProcess, UserFilesThatAreNoPlainFilesOfSaneSizeAreRefusedAndKept)
+{
+    for (const OddFile kind : allOddFiles()) {
+        SCOPED_TRACE(oddFileName(kind));
+        {
+            // A first start: the settings are refused, the chooser lists the languages.
+            Sandbox box;
+            const QString install = box.path(QStringLiteral("install"));
+            copyFolder(QFileInfo(builtProgram()).absolutePath(), install);
+            const QStringList odd{install + QStringLiteral("/site.cfg"), box.userFolder() + QStringLiteral("/settings.cfg"),
+                                  box.userFolder() + QStringLiteral("/tunelark.ini"),
+                                  box.userFolder() + QStringLiteral("/lang/odd.vekl")};
+            for (const QString& path : odd)
+                ASSERT_TRUE(makeOddFile(path, kind)) << path.toStdString();
+            expectTrayIconAndOddFilesKept(box, {}, programIn(install), odd, kind);
+        }
+        {
+            // Settings that name the odd language; every list, icon and the playlist odd.
+            Sandbox box;
+            QByteArray settings = defaultSettingsFile();
+            writeFile(box.userFolder() + QStringLiteral("/settings.cfg"), settings.replace("language=0", "language=odd.vekl"));
+            QStringList odd{box.userFolder() + QStringLiteral("/lang/odd.vekl"),
+                            box.userFolder() + QStringLiteral("/tmpdata.pls")};
+            for (const char* name : {"Jazz.dat", "favs.dat", "special.dat", "veknormal.ico", "vekwork.ico"})
+                odd << box.userFolder() + QStringLiteral("/data/") + QLatin1String(name);
+            for (const QString& path : odd)
+                ASSERT_TRUE(makeOddFile(path, kind)) << path.toStdString();
+            expectTrayIconAndOddFilesKept(box, {QStringLiteral("-nos")}, builtProgram(), odd, kind);
+        }
+    }
+}
+
+TEST(ProgramProcess, AddOwnRefusesASpecialsFileThatIsNoPlainFileAndLeavesNoLock)
+{
+    for (const OddFile kind : allOddFiles()) {
+        SCOPED_TRACE(oddFileName(kind));
+        Sandbox box;
+        ASSERT_TRUE(makeOddFile(specialsFile(box), kind));
+        Sender sender(box, {QStringLiteral("--add-own"), QStringLiteral("New"), QStringLiteral("http://a/new.pls")});
+        EXPECT_EQ(sender.finish(), 1) << sender.output().toStdString();
+        EXPECT_TRUE(sender.output().contains("special.dat")) << sender.output().toStdString();
+        EXPECT_TRUE(isOddFileAsMade(specialsFile(box), kind));
+        EXPECT_FALSE(QFileInfo::exists(specialsFile(box) + QStringLiteral(".lock")));
+    }
 }

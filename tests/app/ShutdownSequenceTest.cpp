@@ -70,8 +70,8 @@ TEST_F(Shutdown, RunsTheStepsInOrderOnceAndWritesTheSettings)
     EXPECT_TRUE(sequence.hasRun());
     EXPECT_EQ(steps, kAllSteps);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_TRUE(readTextLines(settingsPath()).contains(QStringLiteral("volume=4321")));
-    EXPECT_TRUE(readTextLines(settingsPath()).contains(QStringLiteral("language=0")));
+    EXPECT_TRUE(readTextLines(settingsPath(), kSettingsFileLimit).contains(QStringLiteral("volume=4321")));
+    EXPECT_TRUE(readTextLines(settingsPath(), kSettingsFileLimit).contains(QStringLiteral("language=0")));
 }
 
 TEST_F(Shutdown, EveryFailureEndsInOneNoticeAndTheRestStillRuns)

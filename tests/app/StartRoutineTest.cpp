@@ -95,7 +95,7 @@ TEST_F(StartFolders, LanguageOnlyShippedIsReadAndCopied)
     writeFile(shippedLang(QStringLiteral("deutsch.vekl")), "0001:Programm wird geladen\r\n");
     globals().language = QStringLiteral("deutsch.vekl");
     EXPECT_EQ(StartRoutine::applyLanguageAtStart(), QStringLiteral("Programm wird geladen"));
-    EXPECT_EQ(readTextLines(userLang(QStringLiteral("deutsch.vekl"))),
+    EXPECT_EQ(readTextLines(userLang(QStringLiteral("deutsch.vekl")), kLanguageFileLimit),
               QStringList{QStringLiteral("0001:Programm wird geladen")});
     EXPECT_EQ(globals().language, QStringLiteral("deutsch.vekl"));
 }
@@ -106,7 +106,7 @@ TEST_F(StartFolders, UserFolderCopyWinsAndIsLeftAlone)
     writeFile(shippedLang(QStringLiteral("x.vekl")), "0001:shipped\r\n");
     globals().language = QStringLiteral("x.vekl");
     EXPECT_EQ(StartRoutine::applyLanguageAtStart(), QStringLiteral("own"));
-    EXPECT_EQ(readTextLines(userLang(QStringLiteral("x.vekl"))), QStringList{QStringLiteral("0001:own")});
+    EXPECT_EQ(readTextLines(userLang(QStringLiteral("x.vekl")), kLanguageFileLimit), QStringList{QStringLiteral("0001:own")});
 }
 
 TEST_F(StartFolders, LanguageFileWithoutSplashLineKeepsBuiltInText)

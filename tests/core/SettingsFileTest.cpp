@@ -308,7 +308,7 @@ TEST(SettingsWriter, RoundTripKeepsEveryValue)
     EXPECT_EQ(early.showreloadallwindow, QStringLiteral("0"));
     EXPECT_EQ(early.language, g.language);
 
-    MainSettings read = mainFrom(readTextLines(path));
+    MainSettings read = mainFrom(readTextLines(path, kSettingsFileLimit));
     read.bitrateChecked[0] = false; // the load's default check, moved by the file
     EXPECT_EQ(read.genreVisible, written.genreVisible);
     EXPECT_EQ(read.bitrateChecked, written.bitrateChecked);

@@ -4,6 +4,7 @@
 #include "core/ListLine.h"
 #include "core/SettingsFile.h"
 #include "core/TextFile.h"
+#include "tests/support/OddFiles.h"
 #include "tests/support/SmallVolume.h"
 
 #include <QDir>
@@ -82,7 +83,7 @@ TEST(TextDecoding, EachLineIsUtf8WhenItIsValidUtf8ElseLatin1)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Jazz.dat"));
     ASSERT_TRUE(writeFileAtomically(path, bytes));
-    const QStringList lines = readTextLines(path);
+    const QStringList lines = readTextLines(path, kListFileLimit);
     ASSERT_TRUE(writeTextLines(path, lines));
     EXPECT_EQ(contentOf(path), QByteArray("Caf\xc3\xa9\r\nCaf\xc3\xa9\r\nplain\r\n\xe2\x82\xac 5\r\n"))
         << "a Latin-1 line does not turn the valid UTF-8 lines of the same file into Latin-1";
@@ -92,12 +93,12 @@ TEST(TextReading, TellsMissingReadAndUnreadableApart)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("favs.dat"));
-    EXPECT_EQ(readTextFile(path).status, ReadStatus::Missing);
-    EXPECT_EQ(readTextFile(dir.filePath(QStringLiteral("none/favs.dat"))).status, ReadStatus::Missing);
+    EXPECT_EQ(readTextFile(path, kListFileLimit).status, ReadStatus::Missing);
+    EXPECT_EQ(readTextFile(dir.filePath(QStringLiteral("none/favs.dat")), kListFileLimit).status, ReadStatus::Missing);
     EXPECT_EQ(readListFile(path).status, ReadStatus::Missing);
 
     ASSERT_TRUE(writeFileAtomically(path, "A%#$http://a.test/1.pls\r\nx\r\n"));
-    const TextRead read = readTextFile(path);
+    const TextRead read = readTextFile(path, kListFileLimit);
     EXPECT_EQ(read.status, ReadStatus::Read);
     EXPECT_EQ(read.lines, (QStringList{QStringLiteral("A%#$http://a.test/1.pls"), QStringLiteral("x")}));
     const ListRead list = readListFile(path);
@@ -106,9 +107,37 @@ TEST(TextReading, TellsMissingReadAndUnreadableApart)
 
     // An input/output error while reading: the kernel refuses to read
     // unmapped memory of the process.
-    EXPECT_EQ(readTextFile(QStringLiteral("/proc/self/mem")).status, ReadStatus::Unreadable);
+    EXPECT_EQ(readTextFile(QStringLiteral("/proc/self/mem"), kListFileLimit).status, ReadStatus::Unreadable);
     // A folder where a file should be cannot be read either.
-    EXPECT_EQ(readTextFile(dir.path()).status, ReadStatus::Unreadable);
+    EXPECT_EQ(readTextFile(dir.path(), kListFileLimit).status, ReadStatus::Unreadable);
+}
+
+TEST(TextReading, NoRegularFileOrOneBeyondTheLimitIsRefusedAtOnceAndKeptAsFound)
+{
+    for (const OddFile kind : allOddFiles()) {
+        SCOPED_TRACE(oddFileName(kind));
+        forgetKeptFiles();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("favs.dat"));
+        ASSERT_TRUE(makeOddFile(path, kind));
+        const FileRead read = readWholeFile(path, kListFileLimit);
+        EXPECT_EQ(read.status, ReadStatus::Unreadable);
+        EXPECT_TRUE(read.bytes.isEmpty());
+        EXPECT_EQ(readListFile(path).status, ReadStatus::Unreadable);
+        EXPECT_TRUE(writeListFile(path, {{QStringLiteral("New"), QStringLiteral("New"), QStringLiteral("http://a.test/new.pls")}}));
+        EXPECT_TRUE(isOddFileAsMade(path, kind)) << "a list refused on reading is never written over";
+        forgetKeptFiles();
+        const bool regular = kind == OddFile::Huge;
+        EXPECT_EQ(writeFileAtomically(path, "New\r\n"), regular) << "only a regular file is ever replaced";
+        EXPECT_EQ(isOddFileAsMade(path, kind), !regular);
+    }
+    forgetKeptFiles();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.cfg"));
+    ASSERT_TRUE(writeFileAtomically(path, "volume=1\r\n"));
+    EXPECT_EQ(readWholeFile(path, 10).status, ReadStatus::Read);
+    EXPECT_EQ(readWholeFile(path, 9).status, ReadStatus::Unreadable);
 }
 
 TEST(KeptFiles, AFileThatCouldNotBeReadIsNeitherReplacedNorDeletedAndToldOnce)

@@ -80,7 +80,7 @@ TEST_F(DirectoryClientTest, TitlesAreShortenedInTheMenuButKeptWholeInTheCache)
         EXPECT_EQ(jazz.caption(i), expectedCaptions[i]) << i;
     EXPECT_EQ(client.itemCount, 5);
 
-    const QStringList lines = readTextLines(folder.cachePath("Jazz"));
+    const QStringList lines = readTextLines(folder.cachePath("Jazz"), kListFileLimit);
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines[1], QString::fromLatin1(fiftyOne) + "%#$" + tagOf(2));
 
@@ -244,7 +244,7 @@ TEST_F(DirectoryClientTest, CompressedPageCutShortLeavesEverythingAndTellsOnce)
     server.setRoute(genreTarget("Jazz"), page);
     client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_TRUE(recorder.messages.isEmpty());
-    EXPECT_EQ(readTextLines(folder.cachePath("Jazz")).size(), 200);
+    EXPECT_EQ(readTextLines(folder.cachePath("Jazz"), kListFileLimit).size(), 200);
 }
 
 // Titles and links of a page cannot add lines of their own to the cache.
@@ -253,7 +253,7 @@ TEST_F(DirectoryClientTest, APageCannotForgeCacheLines)
     QByteArray page = directoryPage({"Evil\r\nForged%#$http://evil.test/forged.pls", QByteArray("Nul\0Tab\tTitle", 13), "Good"});
     page.replace(playlistLink(3), playlistLink(3) + "\r\nForged Too%#$http://evil.test/too.pls");
     scrape(page, 7);
-    const QStringList lines = readTextLines(folder.cachePath("Jazz"));
+    const QStringList lines = readTextLines(folder.cachePath("Jazz"), kListFileLimit);
     EXPECT_EQ(lines, (QStringList{"Evil Forged http://evil.test/forged.pls%#$" + tagOf(1),
                                   "Nul Tab Title%#$" + tagOf(2)}));
     EXPECT_EQ(menuItems(jazz), (QStringList{"Evil Forged http://evil.test/forged.pls|" + tagOf(1),

@@ -347,7 +347,7 @@ TEST_F(RadioBrowserTest, JunkEntriesNeverBreakTheCacheFile)
                                   "Good|http://a.test/4"};
     EXPECT_EQ(stationItems(jazz), expected);
     // Read back, the cache gives the very same submenu: no line was split or skipped.
-    const QStringList lines = readTextLines(folder.cachePath("Jazz"));
+    const QStringList lines = readTextLines(folder.cachePath("Jazz"), kListFileLimit);
     EXPECT_EQ(lines.size(), expected.size());
     MenuModel& readBack = form.stationMenu(8);
     form.client.ladeoffline(readBack, folder.cachePath("Jazz"), QString());
@@ -398,7 +398,7 @@ TEST_F(RadioBrowserTest, HugeAnswerIsCutToTheEntriesAskedFor)
     mirror.setBody(jazzQuery(999, "100000"), answer);
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(jazz.count(), 100002);
-    EXPECT_EQ(readTextLines(folder.cachePath("Jazz")).size(), 100000);
+    EXPECT_EQ(readTextLines(folder.cachePath("Jazz"), kListFileLimit).size(), 100000);
 }
 
 TEST_F(RadioBrowserTest, WhenNoAddressAnswersItIsToldOnceAndTheMirrorsAreFoundAgain)
@@ -618,7 +618,7 @@ public:
     }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
     bool started() const { return port_ != 0; }
-    QStringList requests() const { return readTextLines(root_.filePath("requests.log")); }
+    QStringList requests() const { return readTextLines(root_.filePath("requests.log"), kListFileLimit); }
 
 private:
     QTemporaryDir root_;

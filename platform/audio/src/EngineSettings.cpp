@@ -1,11 +1,14 @@
 #include "EngineSettings.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
+#include <cerrno>
 #include <sstream>
 
 namespace tla {
@@ -34,6 +37,33 @@ void applyNetBuffer(EngineSettings& settings, const std::string& value)
 }
 
 constexpr int kMaxReconnectTries = 100;
+// As the program's own reader of site.cfg: a few lines of settings.
+constexpr off_t kMaxSiteConfigBytes = 1024 * 1024;
+
+// The whole file when it is a regular file of sane size. Opened without
+// blocking: a FIFO or a device in its place is passed over at once.
+bool readSiteConfig(const std::string& path, std::string* text)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxSiteConfigBytes;
+    char buffer[16 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text->append(buffer, std::size_t(n));
+        ok = off_t(text->size()) <= kMaxSiteConfigBytes;
+    }
+    ::close(fd);
+    return ok;
+}
 
 void applyReconnect(EngineSettings& settings, const std::string& value)
 {
@@ -80,12 +110,8 @@ void applySiteConfigText(EngineSettings& settings, const std::string& text)
 EngineSettings loadEngineSettings(const std::string& folder)
 {
     EngineSettings settings;
-    std::ifstream file(folder + "/site.cfg", std::ios::binary);
-    if (file) {
-        std::ostringstream text;
-        text << file.rdbuf();
-        applySiteConfigText(settings, text.str());
-    }
+    if (std::string text; readSiteConfig(folder + "/site.cfg", &text))
+        applySiteConfigText(settings, text);
     if (const char* value = std::getenv("TUNELARK_NETBUFFER"))
         applySetting(settings, "netbuffer", trimmed(value));
     if (const char* value = std::getenv("TUNELARK_AUDIO_OUTPUT"))
