@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "about/AboutLinks.h"
+#include "skin/ElidedLabel.h"
 
 class DesktopShell;
 class PictureButton;
@@ -31,9 +32,10 @@ public:
     PictureButton* Picture4 = nullptr; // Donate
     PictureButton* Picture3 = nullptr; // Updates
     PictureButton* Picture2 = nullptr; // OK
-    QLabel* Label7 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label2 = nullptr;
+    // The buttons' captions.
+    ElidedLabel* Label7 = nullptr;
+    ElidedLabel* Label4 = nullptr;
+    ElidedLabel* Label2 = nullptr;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -16,9 +16,10 @@ namespace {
 constexpr int kWidth = 400;
 constexpr int kHeight = 220;
 
-QLabel* makeLabel(QWidget* parent, const QString& text, int pointSize, const QRect& geometry)
+template <typename Label = QLabel>
+Label* makeLabel(QWidget* parent, const QString& text, int pointSize, const QRect& geometry)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     QFont font = label->font();
     font.setPointSize(pointSize);
     label->setFont(font);
@@ -34,9 +35,9 @@ Splash::Splash(const QString& loadingText, QWidget* parent)
     setObjectName(QStringLiteral("splash"));
     setWindowTitle(QString::fromLatin1(kProductName));
     setFixedSize(kWidth, kHeight);
-    Label1 = makeLabel(this, loadingText, 11, QRect(24, 150, kWidth - 48, 24));
+    Label1 = makeLabel<ElidedLabel>(this, loadingText, 11, QRect(24, 150, kWidth - 48, 24));
     Label2 = makeLabel(this, versionText(globals().versionRevision), 9, QRect(24, 92, 120, 18));
-    Label3 = makeLabel(this, QStringLiteral("Internet radio from your system tray"), 9,
+    Label3 = makeLabel<ElidedLabel>(this, QStringLiteral("Internet radio from your system tray"), 9,
                        QRect(24, 184, kWidth - 48, 18));
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include "skin/ElidedLabel.h"
+
 class QLabel;
 class QTimer;
 
@@ -20,9 +22,10 @@ public:
 
     static QString builtInLoadingText() { return QStringLiteral("Loading Program - Please Wait"); }
 
-    QLabel* Label1 = nullptr; // loading message
+    // Lines on the fixed picture: what does not fit ends in "…".
+    ElidedLabel* Label1 = nullptr; // loading message
     QLabel* Label2 = nullptr; // version
-    QLabel* Label3 = nullptr; // fixed line
+    ElidedLabel* Label3 = nullptr; // fixed line
     QTimer* Timer1 = nullptr;
 
 signals:

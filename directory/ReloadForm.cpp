@@ -12,9 +12,10 @@ namespace {
 constexpr int kSkinImage = 2;
 constexpr int kFaceNormal = 101;
 
-QLabel* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
+template <typename Label = QLabel>
+Label* makeLabel(QWidget* parent, const QString& text, const QRect& geometry)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new Label(text, parent);
     label->setGeometry(geometry);
     return label;
 }
@@ -32,9 +33,9 @@ ReloadForm::ReloadForm(GenreReload& reload, QWidget* parent)
     QFont heading = Label3->font();
     heading.setBold(true);
     Label3->setFont(heading);
-    Label1 = makeLabel(this, QStringLiteral("Reload Entrys for all Genres"), QRect(24, 52, 343, 22));
-    Label2 = makeLabel(this, QString(), QRect(24, 88, 343, 22));
-    Label5 = makeLabel(this, QString(), QRect(24, 118, 343, 22));
+    Label1 = makeLabel<ElidedLabel>(this, QStringLiteral("Reload Entrys for all Genres"), QRect(24, 52, 343, 22));
+    Label2 = makeLabel<ElidedLabel>(this, QString(), QRect(24, 88, 343, 22));
+    Label5 = makeLabel<ElidedLabel>(this, QString(), QRect(24, 118, 343, 22));
 
     Picture2 = new PictureButton(QStringLiteral("Cancel"), this);
     Picture2->setGeometry(157, 156, 77, 25);
@@ -42,7 +43,7 @@ ReloadForm::ReloadForm(GenreReload& reload, QWidget* parent)
     Label4 = Picture2->captionLabel();
     connect(Picture2, &PictureButton::released, this, [this] { reload_.cancel(); });
 
-    for (QLabel* label : {Label1, Label2, Label3})
+    for (QLabel* label : {static_cast<QLabel*>(Label1), static_cast<QLabel*>(Label2), Label3})
         label->installEventFilter(this);
     reload_.setProgressWindow(this);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "directory/GenreReload.h"
+#include "skin/ElidedLabel.h"
 
 class QLabel;
 class PictureButton;
@@ -26,12 +27,13 @@ public:
 
     // Controls, named as the language step knows them.
     QLabel* Picture1 = nullptr; // skin picture
-    QLabel* Label1 = nullptr;   // heading
-    QLabel* Label2 = nullptr;   // progress line
+    // Lines on the fixed picture: what does not fit ends in "…".
+    ElidedLabel* Label1 = nullptr; // heading
+    ElidedLabel* Label2 = nullptr; // progress line
     QLabel* Label3 = nullptr;   // product name
-    QLabel* Label5 = nullptr;   // status line
+    ElidedLabel* Label5 = nullptr; // status line
     PictureButton* Picture2 = nullptr; // Cancel
-    QLabel* Label4 = nullptr;          // caption on Cancel
+    ElidedLabel* Label4 = nullptr;         // caption on Cancel
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -23,12 +23,12 @@ SearchForm::SearchForm(QWidget* parent)
     Picture1->setPixmap(imageListPicture(kSkinImage));
     applySkin(this, Picture1);
 
-    Label3 = new QLabel(QStringLiteral("Search"), this);
+    Label3 = new ElidedLabel(QStringLiteral("Search"), this);
     Label3->setGeometry(22, 12, 200, 22);
     QFont heading = Label3->font();
     heading.setBold(true);
     Label3->setFont(heading);
-    Label2 = new QLabel(QStringLiteral("Search for..."), this);
+    Label2 = new ElidedLabel(QStringLiteral("Search for..."), this);
     Label2->setGeometry(22, 44, 292, 20);
     Text1 = new QLineEdit(this);
     Text1->setGeometry(22, 68, 292, 24);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "skin/ElidedLabel.h"
+
 class QLabel;
 class QLineEdit;
 class PictureButton;
@@ -22,13 +24,14 @@ public:
 
     // Controls, named as the language step knows them.
     QLabel* Picture1 = nullptr; // skin picture
-    QLabel* Label3 = nullptr;   // heading
-    QLabel* Label2 = nullptr;   // prompt
+    // Lines on the fixed picture: what does not fit ends in "…".
+    ElidedLabel* Label3 = nullptr; // heading
+    ElidedLabel* Label2 = nullptr; // prompt
     QLineEdit* Text1 = nullptr; // the term
     PictureButton* Picture2 = nullptr; // OK
-    QLabel* Label1 = nullptr;          // caption on OK
+    ElidedLabel* Label1 = nullptr;         // caption on OK
     PictureButton* Picture3 = nullptr; // Cancel
-    QLabel* Label5 = nullptr;          // caption on Cancel
+    ElidedLabel* Label5 = nullptr;         // caption on Cancel
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -43,11 +43,13 @@
 
 namespace {
 
-// Pixel layout of the window (6405 by 5460 twips); page frames at 2760 by
-// 120 twips from the top left.
+// Designed pixel size of the window (6405 by 5460 twips); page frames at
+// 2760 by 120 twips from the top left.
 constexpr int kWidth = 427;
 constexpr int kHeight = 364;
-constexpr QRect kPageFrame{184, 8, 235, 310};
+constexpr int kMargin = 8;
+constexpr int kPageListWidth = 168;
+constexpr int kPageLeft = 184;
 constexpr int kComboPopupWidth = 133; // 2000 twips
 
 const QString kRestartNotice = QStringLiteral("Please Restart the Program!");
@@ -179,19 +181,16 @@ Form2::~Form2() = default;
 
 void Form2::buildPages()
 {
-    setFixedSize(kWidth, kHeight);
     List2 = new QListWidget(this);
     List2->setObjectName(QStringLiteral("List2"));
-    List2->setGeometry(8, 8, 168, kPageFrame.height());
+    List2->setFixedWidth(kPageListWidth);
     for (int i = 0; i < 5; ++i)
         List2->addItem(QString());
     Command3 = new QPushButton(this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    Command3->setGeometry(kWidth - 8 - 2 * 90 - 8, kHeight - 36, 90, 28);
     Command3->setDefault(true);
     Command4 = new QPushButton(this);
     Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setGeometry(kWidth - 8 - 90, kHeight - 36, 90, 28);
 
     buildProgramPage();
     buildPlayerPage();
@@ -203,8 +202,33 @@ void Form2::buildPages()
     pages_[2] = Frame2;
     pages_[3] = Frame5;
     pages_[4] = Frame6;
-    for (QGroupBox* page : pages_)
-        page->setGeometry(kPageFrame);
+    layOut();
+}
+
+void Form2::layOut()
+{
+    // The designed size is where the window starts; a language whose texts
+    // need more room makes it grow. Every page keeps its room while hidden,
+    // so that the window does not change size from page to page.
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    grid->setHorizontalSpacing(kPageLeft - kMargin - kPageListWidth);
+    grid->addWidget(List2, 0, 0);
+    for (QGroupBox* page : pages_) {
+        QSizePolicy policy = page->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        page->setSizePolicy(policy);
+        grid->addWidget(page, 0, 1);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(0, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command3);
+    buttons->addWidget(Command4);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    resize(kWidth, kHeight);
+    grid->activate();
 }
 
 void Form2::buildProgramPage()
@@ -507,7 +531,6 @@ void Form2::selectPage(int page)
         return;
     for (QGroupBox* frame : pages_)
         frame->hide();
-    pages_[page]->setGeometry(kPageFrame);
     pages_[page]->show();
     if (page == 3)
         updateEntryButtons();

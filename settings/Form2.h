@@ -174,6 +174,7 @@ protected:
 private:
     void setTexts(const Texts& texts);
     void buildPages();
+    void layOut();
     void buildProgramPage();
     void buildPlayerPage();
     void buildGenrePage();

@@ -63,6 +63,9 @@ Form4::Form4(QWidget* parent) : QDialog(parent)
     buttons->addWidget(Command1);
 
     auto* layout = new QVBoxLayout(this);
+    // The window takes the size its texts need, the greeting's wrapped lines
+    // included, also when a preview changes them while it is open.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(Label2);
     layout->addWidget(Frame1);
     layout->addWidget(Frame2);

@@ -23,7 +23,7 @@ QColor captionColour(int face)
 
 PictureButton::PictureButton(const QString& caption, QWidget* parent)
     : QLabel(parent)
-    , caption_(new QLabel(caption, this))
+    , caption_(new ElidedLabel(caption, this))
 {
     setMouseTracking(true); // moves arrive without a pressed button, for the hover face
     caption_->setAlignment(Qt::AlignCenter);

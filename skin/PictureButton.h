@@ -1,7 +1,10 @@
 #pragma once
 // A picture button: bitmap 101 normally, 102 under the pointer, 103 while
 // pressed; its caption sits on the face and passes the mouse to it.
-// released() is the button's action (mouse up).
+// released() is the button's action (mouse up). A caption wider than the
+// face ends in "…".
+
+#include "skin/ElidedLabel.h"
 
 #include <QLabel>
 
@@ -10,7 +13,7 @@ class PictureButton : public QLabel {
 public:
     explicit PictureButton(const QString& caption = {}, QWidget* parent = nullptr);
 
-    QLabel* captionLabel() const { return caption_; }
+    ElidedLabel* captionLabel() const { return caption_; }
     void showFace(int bitmapId); // 101, 102 or 103
 
 signals:
@@ -25,5 +28,5 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QLabel* caption_;
+    ElidedLabel* caption_;
 };
