@@ -73,7 +73,7 @@ void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString
     if (!listing.stations.empty()) {
         for (Station& station : listing.stations)
             station.caption = shortenCaption(station.title, globals().maxchar);
-        fillStationMenu(menu, listing.stations, key == kSearchTag);
+        fillStationMenu(menu, listing.stations, listing.ids, key == kSearchTag);
         // Built in memory and renamed over the old file: never half a cache.
         const QString cachePath = cacheFilePath(currentGenre);
         if (writeCache(cachePath, listing.stations))
@@ -98,14 +98,20 @@ void DirectoryClient::ladeoffline(MenuModel& menu, const QString& path, const QS
             stations.push_back(station);
         }
     }
-    fillStationMenu(menu, stations, kind == kSearchKind);
+    fillStationMenu(menu, stations, source_->storedIds(path, stations), kind == kSearchKind);
 }
 
-void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, bool searchGenre)
+void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, const QStringList& ids,
+                                      bool searchGenre)
 {
     menu.clearToFirst();
     menu.setChecked(0, false);
     itemCount = -1;
+    std::vector<ListedStation>& listed = listed_[&menu];
+    listed.clear();
+    listed.reserve(stations.size());
+    for (size_t i = 0; i < stations.size(); ++i)
+        listed.push_back({stations[i].address, ids.value(static_cast<qsizetype>(i))});
     for (const Station& station : stations) {
         if (++itemCount == 0) {
             menu.setCaption(0, station.caption);
@@ -140,9 +146,15 @@ bool DirectoryClient::writeCache(const QString& path, const std::vector<Station>
     return written;
 }
 
-void DirectoryClient::stationStarted(const QString& address)
+void DirectoryClient::stationStarted(const MenuModel& menu, int index)
 {
-    source_->stationStarted(address);
+    const QString address = menu.tag(index);
+    QString id;
+    const auto listed = listed_.constFind(&menu);
+    if (listed != listed_.cend() && index >= 0 && static_cast<size_t>(index) < listed->size()
+        && (*listed)[static_cast<size_t>(index)].address == address)
+        id = (*listed)[static_cast<size_t>(index)].id;
+    source_->stationStarted(id, address, menu.caption(index));
 }
 
 void DirectoryClient::restoreCheckMark(MenuModel& menu) const

@@ -7,6 +7,7 @@
 // event loop keeps handling window events.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -52,15 +53,18 @@ public:
     void menueinlesen(MenuModel& menu, int batchMode, const QString& key);
     void ladeoffline(MenuModel& menu, const QString& path, const QString& kind);
 
-    // A station of any menu starts playing; the source may want to know.
-    void stationStarted(const QString& address);
+    // The station at index of menu (any menu) starts playing; the source may
+    // want to know which entry it was.
+    void stationStarted(const MenuModel& menu, int index);
 
     // Cache file of the genre: <data folder>/<Tag of its head>.dat.
     QString cacheFilePath(int genre) const;
 
 private:
     // Stations, separator, command item; the command item alone when there is no station.
-    void fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, bool searchGenre);
+    // ids[i] is the source's id of stations[i], where it has one.
+    void fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, const QStringList& ids,
+                         bool searchGenre);
     void restoreCheckMark(MenuModel& menu) const;
     // Rewrites a cache file; the user is told when the writes begin to fail.
     bool writeCache(const QString& path, const std::vector<Station>& stations);
@@ -70,4 +74,11 @@ private:
     const Texts& texts_;
     std::unique_ptr<DirectorySource> source_;
     bool cacheWriteFailing_ = false;
+    // The entries of each station submenu as last filled, in menu order: one
+    // address may be shared by several stations, the entry tells them apart.
+    struct ListedStation {
+        QString address;
+        QString id;
+    };
+    QHash<const MenuModel*, std::vector<ListedStation>> listed_;
 };

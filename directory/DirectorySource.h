@@ -48,8 +48,23 @@ public:
         (void)cachePath;
         (void)listing;
     }
-    // The user started the station at this address.
-    virtual void stationStarted(const QString& address) { (void)address; }
+    // The source's ids of the stations read back from the cache file at
+    // cachePath, in their order; empty where none is known.
+    virtual QStringList storedIds(const QString& cachePath, const std::vector<Station>& stations)
+    {
+        (void)cachePath;
+        (void)stations;
+        return {};
+    }
+    // The user started a station: id is the source's id of the entry clicked
+    // when a listing of this source filled its menu, else empty; caption is
+    // what the entry showed.
+    virtual void stationStarted(const QString& id, const QString& address, const QString& caption)
+    {
+        (void)id;
+        (void)address;
+        (void)caption;
+    }
 };
 
 // The source site.cfg asks for.

@@ -1,6 +1,5 @@
 #include "directory/RadioBrowserDirectory.h"
 
-#include <QDir>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,15 +15,11 @@
 
 #include "core/Constants.h"
 #include "core/GenreTable.h"
-#include "core/Globals.h"
-#include "core/ListLine.h"
-#include "core/TextFile.h"
 #include "directory/RadioBrowserStations.h"
 #include "platform/Downloader.h"
 
 namespace {
 const QString kTopTenKey = QStringLiteral("TopTen");
-const QString kIdFileSuffix = QStringLiteral(".ids");
 const QString kServiceDomain = QStringLiteral("radio-browser.info");
 
 // Genre key and the service's tag, in the order of the genre table.
@@ -57,13 +52,6 @@ int entryLimit(const QString& maxentry)
     return ok && limit > 0 ? limit : -1;
 }
 
-QString idFilePath(const QString& cachePath)
-{
-    QString path = cachePath;
-    if (path.endsWith(QStringLiteral(".dat")))
-        path.chop(4);
-    return path + kIdFileSuffix;
-}
 // A base on this machine (a test or a private copy of the service) may name
 // mirrors anywhere; the public service's list names only its own hosts.
 bool isLocalHost(const QString& host)
@@ -203,39 +191,18 @@ bool RadioBrowserDirectory::queryFailed()
 
 void RadioBrowserDirectory::listingStored(const QString& cachePath, const StationListing& listing)
 {
-    QStringList lines;
-    for (size_t i = 0; i < listing.stations.size() && i < static_cast<size_t>(listing.ids.size()); ++i) {
-        const QString& id = listing.ids.at(static_cast<qsizetype>(i));
-        if (id.isEmpty())
-            continue;
-        const QString& address = listing.stations[i].address;
-        if (const std::optional<QString> line = makeListLine(id, address)) {
-            idByAddress_.insert(address, id);
-            lines.append(*line);
-        }
-    }
-    writeTextLines(idFilePath(cachePath), lines);
+    ids_.store(cachePath, listing.stations, listing.ids);
 }
 
-void RadioBrowserDirectory::readIdFiles()
+QStringList RadioBrowserDirectory::storedIds(const QString& cachePath, const std::vector<Station>& stations)
 {
-    idFilesRead_ = true;
-    const QDir data(globals().dataFolder());
-    for (const QString& name : data.entryList({QStringLiteral("*") + kIdFileSuffix}, QDir::Files)) {
-        QString address;
-        QString id;
-        for (const QString& line : readListFile(data.filePath(name)).lines) {
-            if (splitTwoFieldLine(line, &id, &address) && !idByAddress_.contains(address))
-                idByAddress_.insert(address, id);
-        }
-    }
+    return ids_.storedFor(cachePath, stations);
 }
 
-void RadioBrowserDirectory::stationStarted(const QString& address)
+void RadioBrowserDirectory::stationStarted(const QString& id, const QString& address, const QString& caption)
 {
-    if (!idByAddress_.contains(address) && !idFilesRead_)
-        readIdFiles();
-    const QString id = idByAddress_.value(address);
-    if (!id.isEmpty() && clicks_)
-        clicks_->count((mirrors_.isEmpty() ? baseAddress_ : mirrors_.first()) + QStringLiteral("/json/url/") + queryValue(id));
+    const QString station = id.isEmpty() ? ids_.idOf(address, caption) : id;
+    if (!station.isEmpty() && clicks_)
+        clicks_->count((mirrors_.isEmpty() ? baseAddress_ : mirrors_.first()) + QStringLiteral("/json/url/")
+                       + queryValue(station));
 }

@@ -6,13 +6,13 @@
 // passing over a mirror that does not answer, the base address last; starting
 // a station counts a click where the last query was answered.
 
-#include <QHash>
 #include <QString>
 #include <memory>
 
 #include "directory/ClickCounter.h"
 #include "directory/DirectorySource.h"
 #include "directory/MirrorLookup.h"
+#include "directory/StationIds.h"
 
 class Downloader;
 
@@ -26,7 +26,8 @@ public:
     StationListing readListing(const QByteArray& answer, int from) override;
     bool queryFailed() override;
     void listingStored(const QString& cachePath, const StationListing& listing) override;
-    void stationStarted(const QString& address) override;
+    QStringList storedIds(const QString& cachePath, const std::vector<Station>& stations) override;
+    void stationStarted(const QString& id, const QString& address, const QString& caption) override;
 
     // The address of the query at base (pure).
     static QString buildQueryUrl(const QString& base, const DirectoryQuery& query);
@@ -44,7 +45,6 @@ public:
 private:
     QString serviceBase();
     void findMirrors();
-    void readIdFiles();
 
     QString baseAddress_;
     Downloader& download_;
@@ -54,6 +54,5 @@ private:
     bool mirrorsFound_ = false;
     int limit_ = -1;      // of the last query
     int bitrateMax_ = -1; // of the last query
-    QHash<QString, QString> idByAddress_;
-    bool idFilesRead_ = false;
+    StationIds ids_;
 };

@@ -51,7 +51,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
         client.queryDirectory(key, menu, 0, false);
     } else {
         clearStationChecks();
-        client.stationStarted(tag);
+        client.stationStarted(menu, index);
         playstation(tag);
         menu.setChecked(index, true);
         player_->setStation(menu.caption(index));

@@ -561,8 +561,10 @@ TEST_F(RadioBrowserTest, StartingAStationCountsAClickWithoutWaitingForIt)
     const QString click = QStringLiteral("/json/url/") + stationUuid(2);
     mirror.setRoute(click, silent);
 
-    form.client.stationStarted(streamAddress(2));
-    form.client.stationStarted(QStringLiteral("http://unknown.test/stream"));
+    MenuModel other;
+    other.setTag(0, QStringLiteral("http://unknown.test/stream"));
+    form.client.stationStarted(jazz, 1);
+    form.client.stationStarted(other, 0);
 
     ASSERT_TRUE(waitUntil([&] { return mirror.requests().contains(click); }));
     EXPECT_TRUE(mirror.requestHeads().last().toLower().contains("\r\nuser-agent: tunelark/1.1.5"));
@@ -583,16 +585,50 @@ TEST_F(RadioBrowserTest, ClicksAfterARestartComeFromTheStoredIds)
     // A new run that has not asked the service anything yet: the round-robin address.
     FakeMainForm restarted(sourceAt(service.baseAddress()));
     restarted.client.ladeoffline(restarted.stationMenu(7), folder.cachePath("Jazz"), QString());
-    restarted.client.stationStarted(restarted.stationMenu(7).tag(2));
+    restarted.client.stationStarted(restarted.stationMenu(7), 2);
 
     ASSERT_TRUE(waitUntil([&] { return service.requests().contains(click); }));
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+TEST_F(RadioBrowserTest, OfStationsSharingAnAddressTheOneClickedIsCounted)
+{
+    QJsonArray shared;
+    for (int n = 1; n <= 3; ++n)
+        shared.append(withField(stationObject(n, QStringLiteral("Shared %1").arg(n)), "url_resolved", streamAddress(9)));
+    reloadJazz(toJson(shared));
+    const auto clicksAt = [](const FixtureHttpServer& server) { return server.requests().filter(QStringLiteral("/json/url/")); };
+
+    form.client.stationStarted(jazz, 1);
+    ASSERT_TRUE(waitUntil([&] { return !clicksAt(mirror).isEmpty(); }));
+    EXPECT_EQ(clicksAt(mirror), QStringList{"/json/url/" + stationUuid(2)});
+
+    // After a restart the ids come back with the cache file; a favorite of
+    // the shared address is known by its caption, and one that none matches
+    // is counted for nobody.
+    FakeMainForm restarted(sourceAt(service.baseAddress()));
+    MenuModel& menu = restarted.stationMenu(7);
+    restarted.client.ladeoffline(menu, folder.cachePath("Jazz"), QString());
+    MenuModel favorites;
+    favorites.setCaption(0, QStringLiteral("Renamed"));
+    favorites.setTag(0, streamAddress(9));
+    favorites.append(QStringLiteral("Shared 3"), streamAddress(9));
+    restarted.client.stationStarted(favorites, 0);
+    restarted.client.stationStarted(menu, 0);
+    restarted.client.stationStarted(favorites, 1);
+    ASSERT_TRUE(waitUntil([&] { return clicksAt(service).size() >= 2; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+    QStringList clicks = clicksAt(service);
+    clicks.sort();
+    EXPECT_EQ(clicks, (QStringList{"/json/url/" + stationUuid(1), "/json/url/" + stationUuid(3)}));
+}
+
 TEST_F(RadioBrowserTest, PageDirectoryCountsNoClicks)
 {
     FakeMainForm pages(mirror.baseAddress());
-    pages.client.stationStarted(streamAddress(1));
+    MenuModel menu;
+    menu.setTag(0, streamAddress(1));
+    pages.client.stationStarted(menu, 0);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_TRUE(mirror.requests().isEmpty());
 }
@@ -674,7 +710,7 @@ TEST_F(RadioBrowserTest, ReloadAllFromTheServiceFillsEveryGenre)
     // Station n streams from streamN.test.
     const QString address = on.stationMenu(7).tag(0);
     const int number = QRegularExpression(QStringLiteral("stream(\\d+)\\.test")).match(address).captured(1).toInt();
-    on.client.stationStarted(address);
+    on.client.stationStarted(on.stationMenu(7), 0);
     const QString click = QStringLiteral("/json/url/") + stationUuid(number);
     ASSERT_TRUE(waitUntil([&] { return python.requests().contains(click); }));
 }
