@@ -101,18 +101,51 @@ QString playlistExtension(const QString& url, const QByteArray& body)
     return plain.match(own).hasMatch() ? own : kPls;
 }
 
+namespace {
+// LF to CR LF in units of unitSize bytes (1, or 2 for UTF-16 with the given
+// byte order), so that a wide text keeps its alignment; one CR LF closes it.
+QByteArray withCrLf(const QByteArray& body, int unitSize, bool bigEndian)
+{
+    const auto unitAt = [&](qsizetype i) {
+        if (unitSize == 1)
+            return char16_t(quint8(body[i]));
+        const auto first = quint8(body[i]);
+        const auto second = quint8(body[i + 1]);
+        return char16_t(bigEndian ? (first << 8 | second) : (second << 8 | first));
+    };
+    const auto appendUnit = [&](QByteArray& out, char c) {
+        if (unitSize == 1) {
+            out.append(c);
+        } else if (bigEndian) {
+            out.append('\0');
+            out.append(c);
+        } else {
+            out.append(c);
+            out.append('\0');
+        }
+    };
+    QByteArray out;
+    out.reserve(body.size() + (body.count('\n') + 1) * unitSize);
+    const qsizetype whole = body.size() - body.size() % unitSize;
+    for (qsizetype i = 0; i < whole; i += unitSize) {
+        if (unitAt(i) == u'\n' && (i == 0 || unitAt(i - unitSize) != u'\r'))
+            appendUnit(out, '\r');
+        out.append(body.constData() + i, unitSize);
+    }
+    appendUnit(out, '\r');
+    appendUnit(out, '\n');
+    out.append(body.mid(whole)); // an odd byte at the end stays as it came
+    return out;
+}
+} // namespace
+
 QByteArray playlistFileBytes(const QByteArray& body)
 {
-    QByteArray out;
-    out.reserve(body.size() + body.count('\n') + 2);
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const char c = body[i];
-        if (c == '\n' && (i == 0 || body[i - 1] != '\r'))
-            out.append('\r');
-        out.append(c);
-    }
-    out.append("\r\n");
-    return out;
+    if (body.startsWith("\xFF\xFE"))
+        return withCrLf(body, 2, false);
+    if (body.startsWith("\xFE\xFF"))
+        return withCrLf(body, 2, true);
+    return withCrLf(body, 1, false);
 }
 
 QByteArray singleStreamPlaylist(const QString& url)

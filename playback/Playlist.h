@@ -25,7 +25,8 @@ QString playlistKindOf(const QByteArray& body);
 // player), else "pls". An address can never choose where the file goes.
 QString playlistExtension(const QString& url, const QByteArray& body = {});
 
-// Every bare LF becomes CR LF, and one CR LF closes the text.
+// Every bare LF becomes CR LF, and one CR LF closes the text; a UTF-16 text
+// (known by its byte-order mark) stays UTF-16, its line ends in its own units.
 QByteArray playlistFileBytes(const QByteArray& body);
 
 // The playlist that stands for an address answering with audio itself: an

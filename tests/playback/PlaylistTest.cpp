@@ -165,6 +165,63 @@ protected:
     Texts texts;
 };
 
+// Hands out one body as a completed download.
+class BodyDownload : public Downloader {
+public:
+    DownloadResult download(const QString&) override
+    {
+        DownloadResult result;
+        result.body = body;
+        result.state = Downloader::kStateCompleted;
+        return result;
+    }
+    QByteArray body;
+};
+
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray out = bigEndian ? QByteArray("\xFE\xFF", 2) : QByteArray("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        out.append(bigEndian ? high : low);
+        out.append(bigEndian ? low : high);
+    }
+    return out;
+}
+
+TEST_F(StreamList, Utf16PlaylistsAreStoredSoThatTheyReadBack)
+{
+    const struct {
+        const char* url;
+        QString text;
+    } lists[] = {
+        {"http://host/list.pls", QStringLiteral("[playlist]\nFile1=http://a/\u00E9t\u00E9\nTitle1=Caf\u00E9\nFile2=http://b/2\n")},
+        {"http://host/list.m3u", QStringLiteral("#EXTM3U\n#EXTINF:-1,Caf\u00E9\nhttp://a/\u00E9t\u00E9\r\nhttp://b/2\n")},
+    };
+    BodyDownload body;
+    Player player(host, body, shell, substream, texts);
+    const int savedPlayer = globals().player;
+    globals().player = 0; // the desktop's player: nothing starts here
+    for (const auto& list : lists) {
+        for (const bool bigEndian : {false, true}) {
+            body.body = utf16(list.text, bigEndian);
+            player.playstation(QLatin1String(list.url));
+            streams().clear();
+            ASSERT_FALSE(readplaylist(QString()).isEmpty()) << list.url;
+            EXPECT_EQ(streams(), (QStringList{QStringLiteral("http://a/\u00E9t\u00E9"), "http://b/2"}))
+                << list.url << " big endian " << bigEndian;
+            QFile stored(temporaryPlaylist());
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            QString crLf = list.text;
+            crLf.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\n', QStringLiteral("\r\n"));
+            EXPECT_EQ(stored.readAll(), utf16(crLf + QStringLiteral("\r\n"), bigEndian)) << list.url;
+        }
+    }
+    globals().player = savedPlayer;
+    EXPECT_TRUE(host.reports.isEmpty());
+}
+
 TEST_F(StreamList, PlsIsPreferredOverM3u)
 {
     write("tmpdata.m3u", "http://m3u/stream\r\n");
