@@ -14,6 +14,9 @@ struct DownloadResult {
     // radio server's ICY answer) instead of a page; the transfer was ended
     // at the answer's head, since a stream never ends. body is empty.
     bool audioAnswer = false;
+    // The answer's HTTP status (0: none came). An error page arrives whole
+    // like any page: this tells it apart.
+    int httpStatus = 0;
 };
 
 class Downloader {

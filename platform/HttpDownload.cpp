@@ -225,6 +225,7 @@ DownloadResult HttpDownload::download(const QString& address)
         reply->abort();
     runningReplies().remove(reply);
     QObject::disconnect(reply, nullptr, reply, nullptr);
+    result.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (result.audioAnswer) {
         result.state = kStateCompleted;
         reply->deleteLater();

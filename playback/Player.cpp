@@ -99,12 +99,17 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
     QByteArray body = result.body;
     const bool stream = result.audioAnswer
         || (result.state == Downloader::kStateFailed && !result.timedOut && answersWithIcy(url));
+    // An error page is no playlist: the stored one stays, and the user hears
+    // that the site did not answer with one.
+    const bool errorPage = !stream && result.httpStatus != 0 && result.httpStatus / 100 != 2;
+    if (errorPage)
+        host_.setInetState(Downloader::kStateFailed);
     if (stream) {
         body = singleStreamPlaylist(url); // the address is the stream itself
     } else if (result.timedOut) {
         host_.report(QStringLiteral("Timeout Error"));
         return false;
-    } else if (result.state == Downloader::kStateFailed) {
+    } else if (result.state == Downloader::kStateFailed || errorPage) {
         host_.report(texts_[TextId::NotOnline]);
         return false;
     }

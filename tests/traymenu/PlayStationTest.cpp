@@ -69,6 +69,10 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
     slow.body = "[playlist]\n";
     slow.delayMs = 4000;
     server_.setRoute(QStringLiteral("/slow.pls"), slow);
+    FixtureHttpServer::Route missing;
+    missing.status = 404;
+    missing.body = "<html><body>Not Found</body></html>";
+    server_.setRoute(QStringLiteral("/missing.pls"), missing);
     writeFile(tmp("pls"), "kept");
     Form1& f = loadForm();
     download_->http.setTimeoutSeconds(1);
@@ -80,6 +84,7 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
         {QString(), QStringLiteral("Can't Connect. Error in Datafile")},
         {url(QStringLiteral("/dropped.pls")), QStringLiteral("Not Online or Site unreachable")},
         {url(QStringLiteral("/slow.pls")), QStringLiteral("Timeout Error")},
+        {url(QStringLiteral("/missing.pls")), QStringLiteral("Not Online or Site unreachable")},
     };
     for (const auto& c : cases) {
         messages_.texts.clear();
