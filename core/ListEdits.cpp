@@ -153,6 +153,40 @@ QStringList applyEdits(const QStringList& lines, const ListEdits& edits, ListEnt
     return written;
 }
 
+ListEdits editsBetween(const std::vector<ListRow>& read, const std::vector<ListRow>& shown)
+{
+    const auto key = [](const ListRow& row) { return row.title + u'\n' + row.address; };
+    QHash<QString, std::deque<size_t>> readAt;
+    for (size_t i = 0; i < read.size(); ++i)
+        readAt[key(read[i])].push_back(i);
+    ListEdits edits;
+    const auto removeRead = [&](size_t i) {
+        if (!read[i].origin.isEmpty())
+            edits.removed.append(read[i].origin);
+    };
+    size_t next = 0; // read rows before it are met or removed
+    for (const ListRow& row : shown) {
+        auto at = readAt.find(key(row));
+        if (at != readAt.end()) {
+            while (!at->empty() && at->front() < next)
+                at->pop_front();
+        }
+        if (at == readAt.end() || at->empty()) {
+            edits.rows.push_back({row.title, row.address, {}});
+            continue;
+        }
+        const size_t found = at->front();
+        at->pop_front();
+        for (; next < found; ++next)
+            removeRead(next);
+        edits.rows.push_back(read[found]);
+        next = found + 1;
+    }
+    for (; next < read.size(); ++next)
+        removeRead(next);
+    return edits;
+}
+
 bool holdsEntries(const QStringList& lines, ListEntryReader read)
 {
     QString title;
@@ -170,7 +204,7 @@ ListRead readListWithFallback(const QString& path, const QString& fallback)
 }
 
 MergeResult mergeIntoListFile(const QString& path, const QString& fallback, const ListEdits& edits,
-                              ListEntryReader read, int lockWaitMs)
+                              ListEntryReader read, OtherLines others, int lockWaitMs)
 {
     const ListFileLock lock(path, lockWaitMs);
     if (!lock.isLocked())
@@ -179,6 +213,11 @@ MergeResult mergeIntoListFile(const QString& path, const QString& fallback, cons
     if (file.status == ReadStatus::Unreadable)
         return {MergeOutcome::Unreadable, {}};
     QStringList lines = applyEdits(file.lines, edits, read);
+    if (others == OtherLines::Drop) {
+        QString title;
+        QString address;
+        lines.removeIf([&](const QString& line) { return !read(line, &title, &address); });
+    }
     const bool done = holdsEntries(lines, read) ? writeTextLines(path, lines) : removeFile(path);
     if (!done)
         return {MergeOutcome::Failed, {}};

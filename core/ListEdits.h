@@ -51,6 +51,12 @@ ListEdits rebaseEdits(const QStringList& lines, const ListEdits& edits, ListEntr
 // the address; rows whose address may not enter a list are left out.
 QStringList applyEdits(const QStringList& lines, const ListEdits& edits, ListEntryReader read);
 
+// The rows shown now told apart from the rows read, for a list that its
+// window only appends to and removes from: a shown row equal to a read one,
+// in order, came from that one's line; the others are new; read rows not met
+// were removed.
+ListEdits editsBetween(const std::vector<ListRow>& read, const std::vector<ListRow>& shown);
+
 // True when one of the lines is an entry.
 bool holdsEntries(const QStringList& lines, ListEntryReader read);
 
@@ -61,11 +67,14 @@ struct MergeResult {
     QStringList lines; // the file as written (on success)
 };
 
+// Whether the lines of a file that are no entries are written back.
+enum class OtherLines { Keep, Drop };
+
 // Under the file's lock (ListFileLock): reads the list at path, or at
 // fallback while path does not exist, applies the edits and writes path, or
 // deletes it when no entry is left. An unreadable file is left alone.
 MergeResult mergeIntoListFile(const QString& path, const QString& fallback, const ListEdits& edits,
-                              ListEntryReader read, int lockWaitMs);
+                              ListEntryReader read, OtherLines others, int lockWaitMs);
 
 // The lines of the list at path, or at fallback while path does not exist.
 ListRead readListWithFallback(const QString& path, const QString& fallback);

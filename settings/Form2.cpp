@@ -606,7 +606,7 @@ void Form2::writeOwnEntries()
     // writers; a failure keeps the old file and the edits, marked as changed
     // for the next OK.
     const MergeResult merged = mergeIntoListFile(userSpecialsFile(), shippedSpecialsFile(), ownEntryEdits(),
-                                                 readSpecialLine, kSpecialsLockWaitMs);
+                                                 readSpecialLine, OtherLines::Keep, kSpecialsLockWaitMs);
     if (merged.outcome == MergeOutcome::Written) {
         showOwnEntries({rowsOfLines(merged.lines, readSpecialLine), {}});
         ownEntriesChanged = 0;

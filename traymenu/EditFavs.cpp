@@ -52,6 +52,7 @@ EditFavs::EditFavs(QWidget* parent) : QWidget(parent, Qt::Window)
 void EditFavs::fill(const std::vector<Station>& entries)
 {
     ListView1->clear();
+    removed_.clear();
     for (const Station& entry : entries) {
         auto* item = new QTreeWidgetItem(ListView1, {entry.caption});
         item->setData(0, kTagRole, entry.address);
@@ -82,17 +83,22 @@ void EditFavs::updateRemoveButton()
 void EditFavs::removeCheckedRows()
 {
     for (int i = 0; i < ListView1->topLevelItemCount();) {
-        if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked)
-            delete ListView1->takeTopLevelItem(i);
-        else
+        if (ListView1->topLevelItem(i)->checkState(0) == Qt::Checked) {
+            QTreeWidgetItem* row = ListView1->takeTopLevelItem(i);
+            removed_.push_back({row->text(0), row->text(0), row->data(0, kTagRole).toString()});
+            delete row;
+        } else {
             ++i;
+        }
     }
     updateRemoveButton();
 }
 
 void EditFavs::accept()
 {
-    emit accepted(rows());
+    const std::vector<Station> removed = std::move(removed_);
+    removed_.clear();
+    emit accepted(removed);
     hide();
 }
 

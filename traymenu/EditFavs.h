@@ -27,8 +27,9 @@ public:
     QPushButton* Command3 = nullptr; // Cancel
 
 signals:
-    // "OK": the rows, in list order, are the new favorites.
-    void accepted(const std::vector<Station>& rows);
+    // "OK": the rows removed since the list was filled go from the
+    // favorites (those added meanwhile stay).
+    void accepted(const std::vector<Station>& removed);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,4 +39,6 @@ private:
     void removeCheckedRows();
     void accept();
     void fitNameColumn();
+
+    std::vector<Station> removed_;
 };

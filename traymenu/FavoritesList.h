@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/ListEdits.h"
 #include "core/Station.h"
 
 class MenuModel;
@@ -22,3 +23,33 @@ std::vector<Station> favoriteEntries(const MenuModel& menu);
 
 // Replaces the favorites of the menu by entries.
 void replaceFavorites(MenuModel& menu, const std::vector<Station>& entries);
+
+// The favorites submenu against favs.dat: what the menu shows is told apart
+// from what was read (the menu is only appended to and cut), so that the
+// writer applies the additions and removals to the file as it is then.
+class FavoritesFile {
+public:
+    // favs.dat is written in the user's data folder; the installation's is
+    // read while there is none there.
+    explicit FavoritesFile(MenuModel& menu);
+
+    // ladefavs, remembering what was read.
+    void load(const QString& path);
+    // The menu anew from the file as it is now, with its additions and
+    // removals kept on top. A file that cannot be read changes nothing.
+    void showFileNow();
+    // Removes the first favorites equal to gone (the organiser's removals);
+    // the others, also those added meanwhile, stay.
+    void remove(const std::vector<Station>& gone);
+    // Writes the file as it is now with the menu's additions and removals
+    // (every line a favorite), or deletes it when none is left; the menu then
+    // shows what was written. False when it could not be done.
+    bool write(int lockWaitMs);
+
+private:
+    ListEdits edits() const;
+    void show(const std::vector<ListRow>& rows);
+
+    MenuModel& menu_;
+    std::vector<ListRow> read_; // the favorites as last read or written
+};

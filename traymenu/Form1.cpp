@@ -10,6 +10,7 @@
 #include "core/MenuModel.h"
 #include "directory/ReloadForm.h"
 #include "traymenu/EditFavs.h"
+#include "traymenu/FavoritesList.h"
 #include "traymenu/SpecialsList.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
 
     buildMenus();
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
+    favorites_ = std::make_unique<FavoritesFile>(*menus.subfavs);
     player_ = std::make_unique<Player>(*this, services_.download, services_.shell, *menus.substream, texts_);
     translatableWindows_.add(player_.get());
     connectMenus();
@@ -69,7 +71,7 @@ void Form1::load()
     if (!editfavs_) {
         editfavs_ = new EditFavs;
         connect(editfavs_, &EditFavs::accepted, this,
-                [this](const std::vector<Station>& rows) { replaceFavorites(*menus.subfavs, rows); });
+                [this](const std::vector<Station>& removed) { favorites_->remove(removed); });
     }
     settingsDialog();
     runLanguageStep();
@@ -103,7 +105,7 @@ void Form1::loadListFiles()
     }
     const QString favorites = dataFile(QStringLiteral("favs.dat"));
     if (!favorites.isEmpty())
-        ladefavs(*menus.subfavs, favorites);
+        favorites_->load(favorites);
     specialreloaded();
 }
 
@@ -159,7 +161,9 @@ bool Form1::writeFavorites()
 {
     if (!listFilesRead_)
         return true; // an empty menu would delete the file
-    return writeListFile(globals().dataFolder() + QStringLiteral("/favs.dat"), favoriteEntries(*menus.subfavs));
+    // The end of a session must not wait longer than a writer holds the lock.
+    constexpr int kLockWaitMs = 3000;
+    return favorites_->write(kLockWaitMs);
 }
 
 bool Form1::writeSpecials()

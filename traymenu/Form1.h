@@ -23,6 +23,7 @@
 #include "traymenu/MenuTree.h"
 
 class EditFavs;
+class FavoritesFile;
 class SpecialsList;
 class ReloadForm;
 
@@ -181,6 +182,7 @@ private:
     std::unique_ptr<GenreReload> genreReload_;
     std::unique_ptr<DirectorySearch> directorySearch_;
     std::unique_ptr<SpecialsList> specials_;
+    std::unique_ptr<FavoritesFile> favorites_;
     std::unique_ptr<ReloadForm> reloadform_;
     std::unique_ptr<Form2> form2_;
     TranslatableWindows translatableWindows_;

@@ -70,7 +70,10 @@ void Form1::clearStationChecks()
 
 void Form1::ladefavs(MenuModel& menu, const QString& path)
 {
-    ::ladefavs(menu, path);
+    if (&menu == menus.subfavs)
+        favorites_->load(path);
+    else
+        ::ladefavs(menu, path);
 }
 
 void Form1::ladespecial(const QString& path, bool shortenCaptions)
@@ -105,6 +108,8 @@ void Form1::favoritesClicked(int index)
         if (actualSelection_.isSet() && !isCommandTag(actualSelection_.tag))
             menus.subfavs->append(actualSelection_.caption, actualSelection_.tag);
     } else if (index == 1) {
+        // The organiser shows favs.dat as it is now, with this run's changes.
+        favorites_->showFileNow();
         editfavs_->fill(favoriteEntries(*menus.subfavs));
         editfavs_->show();
         editfavs_->raise();

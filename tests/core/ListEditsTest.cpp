@@ -89,14 +89,14 @@ TEST(ListEdits, MergeWritesTheUserFileFromTheShippedOneAndDeletesAnEmptiedList)
     ASSERT_TRUE(writeTextLines(shipped, {kA}));
     ListEdits edits = readEdits({kA});
     edits.rows.push_back({QStringLiteral("D"), QStringLiteral("http://a/d.pls"), {}});
-    MergeResult result = mergeIntoListFile(user, shipped, edits, readSpecialLine, 1000);
+    MergeResult result = mergeIntoListFile(user, shipped, edits, readSpecialLine, OtherLines::Keep, 1000);
     ASSERT_EQ(result.outcome, MergeOutcome::Written);
     EXPECT_EQ(readListFile(user).lines, (QStringList{kA, "D%#$http://a/d.pls"}));
 
     edits = readEdits(result.lines);
     edits.removed << kA << QStringLiteral("D%#$http://a/d.pls");
     edits.rows.clear();
-    result = mergeIntoListFile(user, shipped, edits, readSpecialLine, 1000);
+    result = mergeIntoListFile(user, shipped, edits, readSpecialLine, OtherLines::Keep, 1000);
     EXPECT_EQ(result.outcome, MergeOutcome::Written);
     EXPECT_FALSE(QFile::exists(user));
     EXPECT_FALSE(QFile::exists(user + QStringLiteral(".lock")));

@@ -96,6 +96,34 @@ TEST_F(TrayMenuTest, OrganiserRemovesCheckedRowsAndOkReplacesTheFavorites)
     EXPECT_EQ(started(), QStringList{"http://a/b.pls"});
 }
 
+// favs.dat changed by another writer during the run: the organiser shows it,
+// its OK and the writer at the end apply only this run's changes to it.
+TEST_F(TrayMenuTest, FavoritesChangesOfTheRunGoOntoTheFileAsItIsThen)
+{
+    writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\nB%#$http://a/b.pls\r\n");
+    Form1& f = loadForm();
+    writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\nB%#$http://a/b.pls\r\nD%#$http://a/d.pls\r\n");
+
+    click(*f.menus.subfavs, 1);
+    EditFavs& organiser = f.editfavs();
+    EXPECT_EQ(favs(organiser.rows()),
+              (std::vector<Fav>{{"A", "http://a/a.pls"}, {"B", "http://a/b.pls"}, {"D", "http://a/d.pls"}}));
+    organiser.ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    organiser.Command1->click();
+    // Added while the organiser is open: its OK keeps it.
+    addStations(*f.menus.subgenre[7], {{"Jazz", kJazz}});
+    click(*f.menus.subgenre[7], 1);
+    click(*f.menus.subfavs, 0);
+    organiser.Command2->click();
+    EXPECT_EQ(entries(*f.menus.subfavs),
+              (std::vector<Fav>{{"B", "http://a/b.pls"}, {"D", "http://a/d.pls"}, {"Jazz", kJazz}}));
+
+    writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\nE%#$http://a/e.pls\r\nD%#$http://a/d.pls\r\n");
+    ASSERT_TRUE(f.writeFavorites());
+    EXPECT_EQ(readFile(userData("favs.dat")),
+              QByteArray("E%#$http://a/e.pls\r\nD%#$http://a/d.pls\r\nJazz%#$") + kJazz.toUtf8() + "\r\n");
+}
+
 TEST_F(TrayMenuTest, OrganiserCancelLeavesTheMenu)
 {
     writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\n");
