@@ -111,7 +111,9 @@ void HttpInput::run()
         bool complete = false;
         int result = transfer(multi, complete);
         error = m_aborted ? 0 : endError(result);
-        if (m_reconnecting && m_headersDone)
+        // A reopened connection that only repeated what was heard did not
+        // bring the stream back.
+        if (m_reconnecting && m_broughtAudio)
             reconnect.succeeded();
         std::chrono::milliseconds delay{0};
         if (m_aborted || !m_live || complete || !reconnect.nextAttempt(std::chrono::steady_clock::now(), delay)
@@ -143,6 +145,7 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     m_headersDone = false;
     m_statusError = 0;
     m_stalled = false;
+    m_broughtAudio = false;
     m_stallWatch.restart(std::chrono::steady_clock::now());
     m_filter = IcyMetadataFilter(0);
     m_easy = curl_easy_init();
@@ -193,6 +196,8 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
             deliverAudio(m_resumed);
         }
     }
+    if (m_reconnecting && m_headersDone && !m_broughtAudio && !m_aborted)
+        m_listener.onNothingNew();
     // The server may close while audio still waits for room: it goes into
     // the ring before the end is told, or the stream's tail would be lost.
     m_waitingForSpace = true;
@@ -320,6 +325,7 @@ void HttpInput::deliverAudio(std::span<const std::uint8_t> audio)
 {
     if (audio.empty())
         return;
+    m_broughtAudio = true;
     std::size_t written = m_pending.empty() ? m_ring.write(audio.data(), audio.size()) : 0;
     m_pending.insert(m_pending.end(), audio.begin() + std::ptrdiff_t(written), audio.end());
     m_resume.remember(audio);

@@ -37,6 +37,9 @@ public:
     // A stream whose connection ended was opened again and plays on; its
     // new headers are not told.
     virtual void onReconnected() = 0;
+    // A reopened connection ended that brought no audio but a repeat of
+    // what was heard.
+    virtual void onNothingNew() = 0;
     // The transfer is over for good; error is 0 at a clean end or after abort().
     virtual void onEnd(int error) = 0;
 };
@@ -112,6 +115,7 @@ private:
     bool m_headersDone = false;
     int m_statusError = 0;
     bool m_stalled = false;
+    bool m_broughtAudio = false; // this connection handed on audio
     StallWatch m_stallWatch;
     IcyMetadataFilter m_filter;
     ResumeMatcher m_resume;

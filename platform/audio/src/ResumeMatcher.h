@@ -1,9 +1,12 @@
 // Where a reopened connection takes up a stream. An Icecast server starts a
 // new listener with a burst of what it sent last, so the first bytes of the
-// new connection often repeat the end of what the old one brought. When
-// they do, the repeat is left out and the stream goes on without a seam;
-// when they don't (a restarted source, another server), the new bytes are
-// a fresh start. Pure.
+// new connection often repeat the end of what the old one brought; a server
+// that starts its stream again from the beginning repeats what was heard
+// from there on. Bytes that repeat what was heard are left out, but only as
+// far as they match: when the repeat runs to the end of the old bytes the
+// stream goes on without a seam; where the new bytes part from the old ones,
+// or when nothing matches (a restarted source, another server), they are a
+// fresh start. Pure.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +29,16 @@ public:
     void restart();
     bool holding() const { return m_holding; }
     // Bytes of the new connection. Until Holding ends, `out` gets what to
-    // hand on: without the repeated part when the stream continues.
+    // hand on, without the repeated part.
     Outcome feed(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);
-    // The connection ended while its bytes were held: they are a fresh start.
+    // The connection ended while its bytes were held: `out` gets what of
+    // them is new (a fresh start), nothing when they all repeated the old.
     void flush(std::vector<std::uint8_t>& out);
 
 private:
+    // Hands on the held bytes past the first `repeated`; holds no more.
+    void handOn(std::size_t repeated, std::vector<std::uint8_t>& out);
+
     std::size_t m_keep;
     std::vector<std::uint8_t> m_tail; // the last m_keep bytes at least
     std::vector<std::uint8_t> m_held;

@@ -19,8 +19,10 @@ constexpr std::int64_t kFallbackBitRate = 128000;
 // five times a second (a fifth less CPU than at 93 ms), and stop, volume
 // and free still act within a fifth of a second.
 constexpr std::size_t kWriteFrames = 8192;
-// The status line a stream tells when it plays on over a new connection.
+// The status lines a stream tells when it plays on over a new connection,
+// and when such a connection brought nothing but what was heard.
 constexpr char kReconnectedLine[] = "reconnected";
+constexpr char kNothingNewLine[] = "no new audio";
 
 HttpOptions httpOptions(const StreamConfig& config)
 {
@@ -176,11 +178,7 @@ bool Stream::isStreamThread() const
 
 bool Stream::finished() const { return m_input.finished() && m_decodeFinished; }
 
-void Stream::onHeaderLine(const std::string& line)
-{
-    if ((m_config.flags & BASS_STREAM_STATUS) && m_config.downloadProc && !m_silenced)
-        m_config.downloadProc(line.c_str(), 0, m_config.user);
-}
+void Stream::onHeaderLine(const std::string& line) { tellStatus(line.c_str()); }
 
 void Stream::onHeadersComplete(const std::vector<std::string>& headers)
 {
@@ -221,10 +219,14 @@ void Stream::onMetadata(const std::string& text)
             sync.proc(sync.id, m_handle, reinterpret_cast<uintptr_t>(data), sync.user);
 }
 
-void Stream::onReconnected()
+void Stream::onReconnected() { tellStatus(kReconnectedLine); }
+
+void Stream::onNothingNew() { tellStatus(kNothingNewLine); }
+
+void Stream::tellStatus(const char* line)
 {
     if ((m_config.flags & BASS_STREAM_STATUS) && m_config.downloadProc && !m_silenced)
-        m_config.downloadProc(kReconnectedLine, 0, m_config.user);
+        m_config.downloadProc(line, 0, m_config.user);
 }
 
 void Stream::onEnd(int error)

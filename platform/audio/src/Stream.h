@@ -74,11 +74,13 @@ private:
     void onAudio(std::span<const std::uint8_t> bytes) override;
     void onMetadata(const std::string& text) override;
     void onReconnected() override;
+    void onNothingNew() override;
     void onEnd(int error) override;
 
     int waitForHeaders();
     void sizeBuffer();
     void decodeLoop();
+    void tellStatus(const char* line);
     bool waitUntilPlaying();
     void applyGain(std::vector<std::int16_t>& pcm) const;
 

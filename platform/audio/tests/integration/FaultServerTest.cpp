@@ -620,6 +620,29 @@ TEST_F(FaultServerStream, AReopenedStreamThatRepeatsWhatCameLastGoesOnWithoutARe
     }
 }
 
+TEST_F(FaultServerStream, AReopenedStreamThatOnlyRepeatsWhatWasHeardSaysSoAndEnds)
+{
+    // A server that starts its stream from the beginning again on every
+    // connection, and one whose burst repeats the tail: each new connection
+    // ends within what was heard. The repeat is left out, nothing is heard
+    // or recorded twice, the player is told, and the stream ends.
+    engine.free();
+    ShortTimeOut timeout(2000);
+    const std::vector<unsigned char> tone = readFile(server->tonePath());
+    const std::vector<unsigned char> heard(tone.begin(), tone.begin() + 30000);
+    const std::string every = "cut=30000&rate=32000";
+    for (const std::string& query : {every, every + "&once=" + onceKey() + "&thencut=20000",
+                                     every + "&once=" + onceKey() + "&then=resume&resume=8000&thencut=5000"}) {
+        SCOPED_TRACE(query);
+        const OutageRun run = playThroughAnOutage(server->url("/mp3?" + query));
+        EXPECT_EQ(std::count(run.statusLines.begin(), run.statusLines.end(), "reconnected"), 1);
+        EXPECT_EQ(std::count(run.statusLines.begin(), run.statusLines.end(), "no new audio"), 1);
+        EXPECT_TRUE(run.bytes == heard) << run.bytes.size() << " bytes for " << heard.size();
+        expectCleanTone(run.wav, 30000.0 / 16000);
+        EXPECT_LE(run.wav.seconds(), 30000.0 / 16000 + 0.3) << "a repeat was played";
+    }
+}
+
 TEST_F(FaultServerStream, AStreamWhoseEveryTryFailsEndsAfterTheLast)
 {
     engine.free();

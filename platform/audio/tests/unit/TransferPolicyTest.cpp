@@ -95,3 +95,58 @@ TEST(ResumeMatcher, LeavesOutWhatTheNewConnectionRepeatsAndNothingElse)
             << handedOn.size() << " bytes handed on";
     }
 }
+
+// A server that starts its stream again from the beginning repeats what was
+// heard, from wherever, for as long as it likes: only the bytes that match
+// the old ones are left out, also when the connection ends in the repeat.
+TEST(ResumeMatcher, LeavesOutARepeatOnlyAsFarAsItMatches)
+{
+    std::mt19937 random(5);
+    auto randomBytes = [&](std::size_t count) {
+        std::vector<std::uint8_t> bytes(count);
+        for (std::uint8_t& byte : bytes)
+            byte = std::uint8_t(random());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> heard = randomBytes(100000);
+    const std::vector<std::uint8_t> other = randomBytes(30000);
+    auto join = [](std::initializer_list<std::span<const std::uint8_t>> pieces) {
+        std::vector<std::uint8_t> bytes;
+        for (auto piece : pieces)
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+        return bytes;
+    };
+    const std::span<const std::uint8_t> all(heard), news(other);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> connection; // what the new connection brings before it ends
+        std::vector<std::uint8_t> handedOn;
+    } cases[] = {
+        {"begins again from the start and ends within the repeat", join({all.first(60000)}), {}},
+        {"repeats all that was heard and ends", join({all}), {}},
+        {"repeats the start, then parts", join({all.first(20000), news}), other},
+        {"repeats the end, then goes on", join({all.last(9000), news}), other},
+        {"too short to tell", join({all.first(1000)}), join({all.first(1000)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResumeMatcher matcher(128 * 1024);
+        matcher.remember(all);
+        matcher.restart();
+        std::vector<std::uint8_t> out, handedOn;
+        for (std::size_t at = 0; at < c.connection.size(); at += 1500) {
+            const std::span<const std::uint8_t> piece(c.connection.data() + at,
+                                                      std::min<std::size_t>(1500, c.connection.size() - at));
+            if (!matcher.holding()) {
+                handedOn.insert(handedOn.end(), piece.begin(), piece.end());
+            } else if (matcher.feed(piece, out) != ResumeMatcher::Outcome::Holding) {
+                handedOn.insert(handedOn.end(), out.begin(), out.end());
+            }
+        }
+        if (matcher.holding()) {
+            matcher.flush(out);
+            handedOn.insert(handedOn.end(), out.begin(), out.end());
+        }
+        EXPECT_TRUE(handedOn == c.handedOn) << handedOn.size() << " bytes handed on";
+    }
+}
