@@ -21,6 +21,9 @@
 namespace {
 const QString kTopTenKey = QStringLiteral("TopTen");
 const QString kServiceDomain = QStringLiteral("radio-browser.info");
+// Mirrors tried in a run before the base: the service runs a handful, and a
+// list of thousands that do not answer must not hold a query for hours.
+constexpr qsizetype kMostMirrors = 8;
 
 // Genre key and the service's tag, in the order of the genre table.
 constexpr std::array<std::pair<const char*, const char*>, kSearchGenre> kGenreTags = {{
@@ -145,6 +148,8 @@ void RadioBrowserDirectory::findMirrors()
     mirrors_ = mirrorsOf(baseAddress_, names);
     mirrors_.removeAll(baseAddress_);
     std::shuffle(mirrors_.begin(), mirrors_.end(), *QRandomGenerator::global());
+    if (mirrors_.size() > kMostMirrors)
+        mirrors_.resize(kMostMirrors);
 }
 
 QString RadioBrowserDirectory::serviceBase()

@@ -511,6 +511,30 @@ TEST_F(RadioBrowserTest, ADeadMirrorIsPassedOverForTheOthersAndTheBase)
     }
 }
 
+TEST_F(RadioBrowserTest, OfManyDeadMirrorsOnlyAFewAreTriedBeforeTheBase)
+{
+    FixtureHttpServer::Route drop;
+    drop.dropConnection = true;
+    std::vector<std::unique_ptr<FixtureHttpServer>> dead;
+    QStringList names;
+    for (int i = 0; i < 20; ++i) {
+        dead.push_back(std::make_unique<FixtureHttpServer>());
+        dead.back()->setRoute(jazzQuery(), drop);
+        names.append(QStringLiteral("127.0.0.1:%1").arg(dead.back()->port()));
+    }
+    service.setBody(QStringLiteral("/json/servers"), serverList(names));
+    service.setBody(jazzQuery(), stationArray(1));
+    reloadJazz(stationArray(2));
+
+    qsizetype tried = 0;
+    for (const auto& server : dead)
+        tried += server->requestsWithoutResends().size();
+    EXPECT_EQ(tried, 8);
+    EXPECT_EQ(service.requests(), (QStringList{"/json/servers", jazzQuery()}));
+    EXPECT_EQ(jazz.count(), 3);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
 TEST_F(RadioBrowserTest, SearchIsANameSearchIntoSearchDat)
 {
     const QString target = QStringLiteral("/json/stations/search?name=lark%20%26%20song&bitrateMax=999&limit=20") + kTail;
