@@ -14,6 +14,8 @@
 #include "core/TextFile.h"
 #include "core/Trace.h"
 #include "core/PostToUi.h"
+#include "core/NestedLoops.h"
+#include "platform/HttpDownload.h"
 #include "core/UiWait.h"
 #include "platform/MessageBox.h"
 #include "platform/UserFolders.h"
@@ -91,9 +93,7 @@ void StartRoutine::chooseLanguage()
         return;
     }
     Form4 chooser;
-    chooser_ = &chooser;
-    chooser.showModal();
-    chooser_ = nullptr;
+    chooser.showModal(); // the end of the program closes it; the start then goes no further
 }
 
 void StartRoutine::resolveFolders()
@@ -182,17 +182,23 @@ void StartRoutine::unload(ShutdownCause cause)
         return;
     ending_ = true;
     // Nothing may keep the end waiting: no queued work from other threads
-    // runs any more, a thread waiting for an answer goes on, and open boxes
-    // close (their nested loops end, so the process can).
+    // runs any more, a thread waiting for an answer goes on, transfers end
+    // and no box shows. Every nested loop (download, box, dialog, menu) is
+    // ended; the shutdown itself runs once control is back in the outermost
+    // loop, so no code around a loop goes on with the windows it unloads.
     closeUiQueue();
     releaseUiWaits();
     if (form_)
         form_->beginUnload();
+    HttpDownload::abortAll();
     closeAllMessageBoxes();
-    if (Form4* chooser = chooser_.data())
-        chooser->reject(); // its modal loop ends; the start then goes no further
-    closeSplash();
     desktop_.reset(); // media keys no longer reach a player that is ending
+    requestProgramEnd([this, cause] { finishUnload(cause); });
+}
+
+void StartRoutine::finishUnload(ShutdownCause cause)
+{
+    closeSplash();
     if (shutdown_)
         shutdown_->run(cause);
     else

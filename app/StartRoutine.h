@@ -15,7 +15,6 @@ class AuxiliaryWindows;
 class DesktopIntegration;
 class PlayerMediaStatus;
 class Form1;
-class Form4;
 class Splash;
 struct DesktopServices;
 class SignalWatcher;
@@ -57,6 +56,7 @@ private:
     void readEarlySettingsFile();
     void createSplash(const QString& loadingText);
     void closeSplash();
+    void finishUnload(ShutdownCause cause);
 
     QStringList arguments_;
     std::unique_ptr<DesktopServices> services_;
@@ -67,7 +67,6 @@ private:
     std::unique_ptr<PlayerMediaStatus> mediaStatus_;
     std::unique_ptr<DesktopIntegration> desktop_;
     QPointer<Splash> splash_;
-    QPointer<Form4> chooser_;
     SignalWatcher* signals_ = nullptr;
     bool loadStarted_ = false;
     bool ending_ = false;

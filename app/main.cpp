@@ -1,4 +1,5 @@
 #include "app/StartRoutine.h"
+#include "core/NestedLoops.h"
 #include "handoff/SpecialsSender.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
@@ -35,7 +36,11 @@ int main(int argc, char** argv)
 
     StartRoutine start(arguments);
     start.run();
-    if (start.isEnding())
+    if (start.isEnding()) {
+        // Asked to end before the event loop began: the shutdown, if it
+        // still waits for that loop, runs here.
+        finishProgramEndNow();
         return 0;
+    }
     return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "core/Globals.h"
+#include "platform/ModalDialog.h"
 #include "resources/Resources.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"
@@ -51,7 +52,7 @@ SearchForm::~SearchForm() = default;
 QString SearchForm::askForTerm()
 {
     Text1->setFocus();
-    return exec() == QDialog::Accepted ? Text1->text() : kCancelledTerm;
+    return execModal(*this) == QDialog::Accepted ? Text1->text() : kCancelledTerm;
 }
 
 void SearchForm::done(int result)

@@ -2,6 +2,8 @@
 
 #include "platform/ContentDecoding.h"
 
+#include "core/NestedLoops.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -216,7 +218,7 @@ DownloadResult HttpDownload::download(const QString& address)
     });
     timer.start(timeoutSeconds_ * 1000);
     if (!reply->isFinished())
-        loop.exec();
+        execNested(loop);
     timer.stop();
     // The wait also ends when the application quits inside it: what has
     // arrived by then is not the whole page.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/PostToUi.h"
+#include "platform/ModalDialog.h"
 #include "core/Trace.h"
 
 namespace {
@@ -50,12 +51,15 @@ std::atomic<bool> boxesClosed{false};
 // The boxes open now, innermost last (user-interface thread only).
 std::vector<QPointer<QMessageBox>> openBoxes;
 
-void showBox(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
+void showBox(const QString& text, const QString& title, MessageIcon icon, QWidget* owner, bool final = false)
 {
     QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, owner);
     openBoxes.emplace_back(&box);
     traceEvent("message-box-shown");
-    box.exec();
+    if (final)
+        box.exec(); // the end has been asked for: only this box still shows
+    else
+        execModal(box);
     std::erase_if(openBoxes, [&box](const QPointer<QMessageBox>& open) { return !open || open == &box; });
 }
 
@@ -88,7 +92,7 @@ void setMessageSink(MessageSink sink)
 void showFinalMessage(const QString& text, const QString& title, MessageIcon icon)
 {
     if (!divert(text, title, icon) && QCoreApplication::instance())
-        showBox(text, title, icon, nullptr);
+        showBox(text, title, icon, nullptr, true);
 }
 
 void showMessage(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)

@@ -1,9 +1,12 @@
 #include "platform/TrayIcon.h"
 
+#include "core/NestedLoops.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 // Qt's window for a tray icon embedded by XEmbed; it reports a press as the activation.
@@ -117,5 +120,10 @@ void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 
 void TrayIcon::popUp(QMenu* menu)
 {
-    menu->exec(QCursor::pos());
+    NestedLoopScope scope([guard = QPointer<QMenu>(menu)] {
+        if (QMenu* open = guard.data())
+            open->close();
+    });
+    if (scope.mayEnter())
+        menu->exec(QCursor::pos());
 }

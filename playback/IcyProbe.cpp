@@ -1,6 +1,7 @@
 #include "playback/IcyProbe.h"
 
 #include "core/Constants.h"
+#include "core/NestedLoops.h"
 
 #include <QEventLoop>
 #include <QTcpSocket>
@@ -34,7 +35,8 @@ bool answersWithIcy(const QString& url, int timeoutMs)
     });
     timer.start(timeoutMs);
     socket.connectToHost(address.host(), quint16(address.port(80)));
-    loop.exec();
+    if (!execNested(loop))
+        return false;
     const bool icy = socket.peek(4) == "ICY ";
     socket.abort();
     return icy;

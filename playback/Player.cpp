@@ -3,6 +3,7 @@
 #include "core/Constants.h"
 #include "core/Globals.h"
 #include "core/MenuModel.h"
+#include "core/NestedLoops.h"
 #include "core/TextFile.h"
 #include "core/Trace.h"
 #include "platform/DesktopShell.h"
@@ -79,7 +80,10 @@ void Player::playstation(const QString& url)
     traceEvent("station-started");
     host_.setFormCaption(kLoadingCaption);
     QString path;
-    if (fetchPlaylist(url, &path)) {
+    const bool fetched = fetchPlaylist(url, &path);
+    if (isProgramEnding())
+        return; // the end came during the wait: nothing is started or shown any more
+    if (fetched) {
         traceEvent("playlist-stored");
         dispatch(url, path);
     }
@@ -94,11 +98,13 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
     }
     const DownloadResult result = download_.download(url);
     host_.setInetState(result.state);
-    if (result.aborted)
+    if (result.aborted || isProgramEnding())
         return false;
     QByteArray body = result.body;
     const bool stream = result.audioAnswer
         || (result.state == Downloader::kStateFailed && !result.timedOut && answersWithIcy(url));
+    if (isProgramEnding())
+        return false;
     // An error page is no playlist: the stored one stays, and the user hears
     // that the site did not answer with one.
     const bool errorPage = !stream && result.httpStatus != 0 && result.httpStatus / 100 != 2;

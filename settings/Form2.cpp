@@ -8,6 +8,7 @@
 #include "core/ListLine.h"
 #include "core/Texts.h"
 #include "core/TextFile.h"
+#include "platform/ModalDialog.h"
 #include "settings/Autostart.h"
 #include "settings/LanguageFile.h"
 #include "settings/LanguageList.h"
@@ -160,15 +161,15 @@ Form2::Form2(Host& host, StepTimer* stepTimer, QWidget* parent)
         QMessageBox box(QMessageBox::Question, QString::fromLatin1(kMessageTitle), text,
                         QMessageBox::Yes | QMessageBox::No, this);
         openDialog_ = &box;
-        return box.exec() == QMessageBox::Yes;
+        return execModal(box) == QMessageBox::Yes;
     };
     pickFile = [this](const FileRequest& request) {
         QFileDialog dialog(this, QString(), request.startAt, request.filter);
         dialog.setFileMode(QFileDialog::ExistingFile);
         openDialog_ = &dialog;
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return execModal(dialog) == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
-    runEntryDialog = [](QDialog& dialog) { dialog.exec(); };
+    runEntryDialog = [](QDialog& dialog) { execModal(dialog); };
 
     buildPages();
     setTexts(Texts{});

@@ -6,6 +6,7 @@
 #include "resources/Resources.h"
 #include "settings/LanguageFile.h"
 #include "settings/LanguageList.h"
+#include "platform/ModalDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -79,7 +80,7 @@ Form4::Form4(QWidget* parent) : QDialog(parent)
 
 void Form4::showModal()
 {
-    exec();
+    execModal(*this);
 }
 
 ChooserCaptions Form4::captions() const

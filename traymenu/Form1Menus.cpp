@@ -177,7 +177,8 @@ void Form1::connectMenus()
         } else {
             connect(menu, &MenuModel::clicked, this, [this, menu](int index) {
                 subgenroutine(*menu, index);
-                setNormalIcon();
+                if (!unloading_)
+                    setNormalIcon();
             });
         }
     }

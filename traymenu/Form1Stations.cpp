@@ -44,7 +44,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
     if (tag == kReloadTag) {
         takeCheckedTag(menu, client.lastCheckedTag);
         client.queryDirectory(key, menu, 0, false);
-        if (client.firstMarkerPos == 0)
+        if (client.firstMarkerPos == 0 && !unloading_)
             client.queryDirectory(key, menu, 0, true);
     } else if (tag == kSearchTag) {
         takeCheckedTag(menu, client.lastCheckedTag);
@@ -53,6 +53,8 @@ void Form1::subgenroutine(MenuModel& menu, int index)
         clearStationChecks();
         client.stationStarted(menu, index);
         playstation(tag);
+        if (unloading_)
+            return; // the end came while the playlist was fetched or a box was open
         menu.setChecked(index, true);
         player_->setStation(menu.caption(index));
     }
@@ -115,12 +117,14 @@ void Form1::favoritesClicked(int index)
         editfavs_->raise();
     } else if (index >= kFirstFavorite) {
         subgenroutine(*menus.subfavs, index);
-        setNormalIcon();
+        if (!unloading_)
+            setNormalIcon();
     }
 }
 
 void Form1::specialsClicked(int index)
 {
     subgenroutine(*menus.subspecial, index);
-    setNormalIcon();
+    if (!unloading_)
+        setNormalIcon();
 }

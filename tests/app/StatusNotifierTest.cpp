@@ -1,7 +1,8 @@
 // The tray on a desktop without an XEmbed tray: the real program on Xvfb and
 // a private session bus with a StatusNotifierWatcher and a registered host.
 // Its item registers, and the host's Activate and ContextMenu open the menus
-// that the left and right button settings name, where the host clicked.
+// that the left and right button settings name, where the host clicked. A
+// station clicked in that menu, ended by a signal while it waits.
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -14,12 +15,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <csignal>
 #include <optional>
 #include <vector>
 
@@ -191,13 +195,21 @@ protected:
         settings.write(QStringLiteral("language=0\r\nshowsplash=0\r\nleftmouse=%1\r\nrightmouse=%2\r\n")
                            .arg(leftmouse)
                            .arg(rightmouse)
-                           .toLatin1());
+                           .toLatin1()
+                       + extraSettings);
         settings.close();
+        for (const auto& [name, bytes] : dataFiles) {
+            QDir().mkpath(user + QStringLiteral("/data"));
+            QFile data(user + QStringLiteral("/data/") + name);
+            if (!data.open(QIODevice::WriteOnly) || data.write(bytes) != bytes.size())
+                return false;
+        }
 
         QProcessEnvironment run = env;
         run.insert(QStringLiteral("HOME"), home->filePath(QStringLiteral("home")));
         run.insert(QStringLiteral("XDG_RUNTIME_DIR"), home->filePath(QStringLiteral("runtime")));
         run.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        run.insert(QStringLiteral("TUNELARK_TRACE"), tracePath());
         const QStringList before = watcherProperty(QStringLiteral("RegisteredStatusNotifierItems")).toStringList();
         program = std::make_unique<Helper>(QStringLiteral(TUNELARK_BIN_DIR_DEFAULT "/tunelark"), QStringList{"-nos"}, run);
         return waitUntil([&] {
@@ -236,8 +248,19 @@ protected:
         return shown;
     }
 
+    QString userFolder() const { return home->filePath(QStringLiteral("home/.config/velquor/vek")); }
+    QString tracePath() const { return home->filePath(QStringLiteral("trace.log")); }
+    bool traced(const char* event) const
+    {
+        QFile trace(tracePath());
+        return trace.open(QIODevice::ReadOnly) && ('\n' + trace.readAll()).contains('\n' + QByteArray(event) + ' ');
+    }
+
     PrivateSessionBus bus;
     QProcessEnvironment env;
+    // Written by startProgram: more settings lines, and files of the data folder.
+    QByteArray extraSettings;
+    std::vector<std::pair<QString, QByteArray>> dataFiles;
     QDBusConnection host{QStringLiteral("unconnected")};
     std::unique_ptr<Helper> xvfb;
     std::unique_ptr<Helper> watcher;
@@ -270,4 +293,56 @@ TEST_F(StatusNotifierDesktop, ItemRegistersAndOpensTheMenusTheButtonsName)
     EXPECT_NE(mainMenu->height, genreMenu->height);
     EXPECT_NE(mainMenu->height, playerMenu->height);
     EXPECT_NE(genreMenu->height, playerMenu->height);
+}
+
+TEST_F(StatusNotifierDesktop, SignalWhileAStationWaitsEndsCleanly)
+{
+    // A server that takes the playlist request and never answers, and an
+    // address where nobody listens (its station shows an error box).
+    QTcpServer holding;
+    ASSERT_TRUE(holding.listen(QHostAddress::LocalHost));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 deadPort = closed.serverPort();
+    closed.close();
+    struct Case { const char* what; quint16 port; const char* waitingFor; };
+    for (const Case& c : {Case{"download", holding.serverPort(), nullptr},
+                          Case{"error box", deadPort, "message-box-shown"}}) {
+        SCOPED_TRACE(c.what);
+        // Only the first genre shows, with the one station.
+        extraSettings = "genre=1;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0\r\nvolume=4321\r\n";
+        dataFiles = {{QStringLiteral("TopTen.dat"), QStringLiteral("Held%#$http://127.0.0.1:%1/held.pls\r\n")
+                                                        .arg(c.port)
+                                                        .toLatin1()}};
+        ASSERT_TRUE(startProgram(1, 0)); // the left button opens the genres
+        Screen screen(env);
+        screen.xdotool({"mousemove", "300", "300"});
+        const QString service = item.section(u'/', 0, 0);
+        const QString path = item.contains(u'/') ? u'/' + item.section(u'/', 1) : QStringLiteral("/StatusNotifierItem");
+        host.asyncCall(QDBusMessage::createMethodCall(service, path, kItemInterface, QStringLiteral("Activate"))
+                       << 300 << 300);
+        ASSERT_TRUE(waitUntil([&] { return screen.popups().size() == 1; }));
+        screen.xdotool({"key", "Down", "Right"}); // the genre's first item: the station
+        ASSERT_TRUE(waitUntil([&] { return screen.popups().size() == 2; }));
+        screen.xdotool({"key", "Return"});
+        const auto waiting = [&] { return c.waitingFor ? traced(c.waitingFor) : holding.hasPendingConnections(); };
+        ASSERT_TRUE(waitUntil(waiting));
+
+        QProcess& process = program->process();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        ASSERT_TRUE(waitUntil([&] { return process.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0);
+        QFile settings(userFolder() + QStringLiteral("/settings.cfg"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        const QByteArray written = settings.readAll();
+        EXPECT_TRUE(written.startsWith("#config")) << "settings.cfg was written at the end";
+        EXPECT_TRUE(written.contains("\r\nvolume=4321\r\n"));
+        EXPECT_TRUE(written.contains("\r\nleftmouse=1\r\n"));
+        if (!c.waitingFor) {
+            EXPECT_FALSE(traced("message-box-shown")) << "nothing is reported after the end began";
+        }
+        while (QTcpSocket* connection = holding.nextPendingConnection())
+            delete connection;
+    }
 }
