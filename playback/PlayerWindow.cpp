@@ -238,12 +238,22 @@ void PlayerWindow::showWindow()
 {
     show();
     raise();
-    Timer1->start();
 }
 
 void PlayerWindow::hideWindow()
 {
     hide();
+}
+
+void PlayerWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Timer1->start();
+}
+
+void PlayerWindow::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
     Timer1->stop();
 }
 

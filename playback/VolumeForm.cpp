@@ -33,7 +33,6 @@ VolumeForm::VolumeForm(QWidget* parent)
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTickMs);
     connect(Timer1, &QTimer::timeout, this, &VolumeForm::tick);
-    Timer1->start();
     move(placeFor(QCursor::pos()));
 }
 
@@ -83,6 +82,18 @@ void VolumeForm::changeEvent(QEvent* event)
         hide();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         wasactive_ = true;
+}
+
+void VolumeForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Timer1->start();
+}
+
+void VolumeForm::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    Timer1->stop();
 }
 
 void VolumeForm::tick()

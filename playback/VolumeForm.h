@@ -33,6 +33,9 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // The watch for losing the focus runs only while the pop-up shows.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void tick();

@@ -168,6 +168,24 @@ TEST(VolumeForm, PlaceAndToolTip)
     EXPECT_EQ(form.Slider1->toolTip(), QStringLiteral("50%"));
 }
 
+TEST(IdleWindows, TimersRunOnlyWhileTheirWindowShows)
+{
+    VolumeForm volume;
+    PlayerWindow window;
+    EXPECT_FALSE(volume.Timer1->isActive());
+    EXPECT_FALSE(window.Timer1->isActive());
+    volume.popUpAtPointer();
+    window.showWindow();
+    EXPECT_TRUE(volume.Timer1->isActive());
+    EXPECT_TRUE(window.Timer1->isActive());
+    window.subontop->trigger(); // hidden and shown again by the flag
+    EXPECT_TRUE(window.Timer1->isActive());
+    volume.hide();
+    window.hide(); // not through its own button
+    EXPECT_FALSE(volume.Timer1->isActive());
+    EXPECT_FALSE(window.Timer1->isActive());
+}
+
 class NoDownloads : public Downloader {
 public:
     DownloadResult download(const QString&) override { return {}; }
