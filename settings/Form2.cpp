@@ -73,9 +73,9 @@ QString shippedSpecialsFile()
 }
 
 // The own entries' file as it is now: the user's, else the installation's.
-QStringList specialsLinesNow()
+ListRead specialsNow()
 {
-    return readListWithFallback(userSpecialsFile(), shippedSpecialsFile()).lines;
+    return readListWithFallback(userSpecialsFile(), shippedSpecialsFile());
 }
 
 // Page list entries whose own built-in text differs from their frame's.
@@ -623,7 +623,7 @@ void Form2::cancel()
 
 void Form2::loadOwnEntries()
 {
-    showOwnEntries({rowsOfLines(specialsLinesNow(), readSpecialLine), {}});
+    showOwnEntries({rowsOfLines(specialsNow().lines, readSpecialLine), {}});
     ownEntriesChanged = 0;
 }
 
@@ -635,7 +635,9 @@ void Form2::refreshOwnEntries()
         return;
     }
     ownEntriesRefreshDue_ = false;
-    showOwnEntries(rebaseEdits(specialsLinesNow(), ownEntryEdits(), readSpecialLine));
+    const ListRead file = specialsNow();
+    if (file.status != ReadStatus::Unreadable) // the rows shown stay rather than vanish
+        showOwnEntries(rebaseEdits(file.lines, ownEntryEdits(), readSpecialLine));
 }
 
 ListEdits Form2::ownEntryEdits() const
@@ -732,13 +734,17 @@ void Form2::editEntry()
     if (ListView1->topLevelItemCount() > 0 && focused) {
         if (!form6_)
             form6_ = std::make_unique<Form6>(*ListView1, this);
-        form6_->fill(focused->text(0), focused->text(1));
+        const QString title = focused->text(0);
+        const QString address = focused->text(1);
+        form6_->fill(title, address);
         waitForUser(form6_.get(), [&] {
             runEntryDialog(*form6_);
             return true;
         });
         form6_.reset();
-        ownEntriesChanged = 1;
+        // A cancelled or unchanged edit is no change: the next OK leaves the file alone.
+        if (focused->text(0) != title || focused->text(1) != address)
+            ownEntriesChanged = ownEntryEdits().any(readSpecialLine) ? 1 : 0;
     }
     updateEntryButtons();
 }

@@ -407,7 +407,7 @@ TEST_F(Form2Test, NewRemoveAndEditMarkTheListAsChanged)
     };
     f.editEntry();
     EXPECT_EQ(prefilled, "A|http://a.test/a.pls");
-    EXPECT_EQ(f.ownEntriesChanged, 1); // even after Cancel
+    EXPECT_EQ(f.ownEntriesChanged, 0); // cancelled: nothing changed
     f.ListView1->setCurrentItem(f.ListView1->topLevelItem(1));
     answerEntryDialog(f, "B2", "https://a.test/b2.pls", true);
     f.editEntry();
@@ -416,6 +416,31 @@ TEST_F(Form2Test, NewRemoveAndEditMarkTheListAsChanged)
     f.applySettings();
     EXPECT_EQ(readFile(userData("special.dat")), "A%#$http://a.test/a.pls\r\nB2%#$https://a.test/b2.pls\r\n");
     EXPECT_EQ(f.ownEntriesChanged, 0);
+}
+
+TEST_F(Form2Test, EditWithoutAChangeLeavesTheFileAndItsDatesAlone)
+{
+    const QByteArray file = "A%#$http://a.test/a.pls%#$20991231\r\nB%#$http://a.test/b.pls%#$20991231\r\n";
+    writeFile(userData("special.dat"), file);
+    Form2& f = load();
+    f.ListView1->setCurrentItem(f.ListView1->topLevelItem(0));
+    for (bool ok : {false, true}) {
+        f.runEntryDialog = [ok](QDialog& entry) { (ok ? static_cast<OwnEntryDialog&>(entry).Command1
+                                                      : static_cast<OwnEntryDialog&>(entry).Command2)->click(); };
+        f.editEntry();
+        EXPECT_EQ(f.ownEntriesChanged, 0) << (ok ? "OK without a change" : "Cancel");
+    }
+    f.applySettings();
+    EXPECT_EQ(readFile(userData("special.dat")), file);
+    EXPECT_FALSE(host_.calls.contains("specials"));
+
+    // A real change keeps the dates of the entry and of the others.
+    answerEntryDialog(f, "A2", "http://a.test/a.pls", true);
+    f.editEntry();
+    EXPECT_EQ(f.ownEntriesChanged, 1);
+    f.applySettings();
+    EXPECT_EQ(readFile(userData("special.dat")),
+              "A2%#$http://a.test/a.pls%#$20991231\r\nB%#$http://a.test/b.pls%#$20991231\r\n");
 }
 
 TEST_F(Form2Test, EmptyingTheListDeletesSpecialsCancelRestoresIt)
