@@ -49,7 +49,7 @@ void AuxiliaryWindows::loadHandoff(const QDBusConnection& bus)
 {
     if (!handoff_)
         handoff_ = std::make_unique<HandoffWindow>(*this, globals().dataFolder());
-    handoff_->load(bus);
+    handoff_->load(bus, form_.services().messages);
 }
 
 void AuxiliaryWindows::takeOverSteps(ShutdownSteps& steps)

@@ -170,7 +170,7 @@ void StartRoutine::loadMainForm()
     if (!ending_) {
         mediaStatus_ = std::make_unique<PlayerMediaStatus>(form_->player());
         desktop_ = std::make_unique<DesktopIntegration>(*mediaStatus_, QDBusConnection::sessionBus(),
-                                                         globals().userFolder);
+                                                         globals().userFolder, services_->messages);
     }
     traceEvent("main-form-loaded");
     closeSplash(); // in case the load could not close it itself

@@ -4,11 +4,12 @@
 #include "desktop/MprisService.h"
 #include "desktop/TitleNotifier.h"
 
-DesktopIntegration::DesktopIntegration(PlayerStatus& status, const QDBusConnection& bus, const QString& userFolder)
+DesktopIntegration::DesktopIntegration(PlayerStatus& status, const QDBusConnection& bus, const QString& userFolder,
+                                       Messages& messages)
 {
     if (!bus.isConnected())
         return;
-    mpris_ = std::make_unique<MprisService>(status, bus);
+    mpris_ = std::make_unique<MprisService>(status, bus, messages);
     mediaPlayerRegistered_ = mpris_->registerOnBus();
     notifier_ = std::make_unique<TitleNotifier>(status, bus, DesktopIni::load(userFolder).notify);
 }

@@ -6,17 +6,19 @@
 #include <QString>
 #include <memory>
 
+class Messages;
 class MprisService;
 class PlayerStatus;
 class TitleNotifier;
 
 class DesktopIntegration {
 public:
-    // userFolder holds tunelark.ini. Without a session bus nothing is offered.
-    DesktopIntegration(PlayerStatus& status, const QDBusConnection& bus, const QString& userFolder);
+    // userFolder holds tunelark.ini; messages tells of a media player name
+    // another program holds. Without a session bus nothing is offered.
+    DesktopIntegration(PlayerStatus& status, const QDBusConnection& bus, const QString& userFolder, Messages& messages);
     ~DesktopIntegration();
 
-    // The media player's name was to be had on the bus.
+    // The media player is on the bus, with its name or waiting for it.
     bool mediaPlayerRegistered() const { return mediaPlayerRegistered_; }
 
 private:

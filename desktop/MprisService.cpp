@@ -7,6 +7,7 @@
 #include "core/PlayerStatus.h"
 #include "desktop/MprisAdaptors.h"
 #include "desktop/TrackTitle.h"
+#include "platform/BusNameClaim.h"
 
 namespace {
 const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -14,8 +15,8 @@ const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTra
 const QString kTrackPath = QStringLiteral("/org/velquor/tunelark/track/%1");
 } // namespace
 
-MprisService::MprisService(PlayerStatus& status, const QDBusConnection& bus, QObject* parent)
-    : QObject(parent), status_(status), bus_(bus)
+MprisService::MprisService(PlayerStatus& status, const QDBusConnection& bus, Messages& messages, QObject* parent)
+    : QObject(parent), status_(status), bus_(bus), messages_(messages)
 {
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
@@ -26,22 +27,31 @@ MprisService::MprisService(PlayerStatus& status, const QDBusConnection& bus, QOb
 
 MprisService::~MprisService()
 {
-    if (!registered_)
+    if (!name_)
         return;
-    bus_.unregisterService(kServiceName);
+    name_.reset();
     bus_.unregisterObject(kObjectPath);
 }
 
 bool MprisService::registerOnBus()
 {
+    if (name_)
+        return true;
     if (!bus_.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors))
         return false;
-    if (!bus_.registerService(kServiceName)) {
+    name_ = std::make_unique<BusNameClaim>(bus_, kServiceName, QStringLiteral("the media keys and controls of the desktop"),
+                                           messages_);
+    if (!name_->claim()) {
+        name_.reset();
         bus_.unregisterObject(kObjectPath);
         return false;
     }
-    registered_ = true;
     return true;
+}
+
+bool MprisService::ownsName() const
+{
+    return name_ && name_->isOwned();
 }
 
 QString MprisService::playbackStatus() const
@@ -102,7 +112,7 @@ void MprisService::onStatusChanged()
     if (now.canPause != sent_.canPause)
         changed.insert(QStringLiteral("CanPause"), now.canPause);
     sent_ = now;
-    if (changed.isEmpty() || !registered_)
+    if (changed.isEmpty() || !name_)
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, kPropertiesInterface, QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList{};

@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <memory>
+
+class BusNameClaim;
+class Messages;
 class PlayerStatus;
 
 class MprisService : public QObject {
@@ -18,11 +22,16 @@ public:
     static inline const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
     static inline const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 
-    MprisService(PlayerStatus& status, const QDBusConnection& bus, QObject* parent = nullptr);
+    // messages tells the user when another program holds the player's name.
+    MprisService(PlayerStatus& status, const QDBusConnection& bus, Messages& messages, QObject* parent = nullptr);
     ~MprisService() override;
 
-    // Registers the object and takes the name; false when either is not to be had.
+    // Registers the object and asks for the name: at once, or (told once)
+    // as soon as the program that holds it lets it go. False when the object
+    // or the request is refused.
     bool registerOnBus();
+    // The name is ours now.
+    bool ownsName() const;
 
     PlayerStatus& status() { return status_; }
     const PlayerStatus& status() const { return status_; }
@@ -45,7 +54,8 @@ private:
 
     PlayerStatus& status_;
     QDBusConnection bus_;
-    bool registered_ = false;
+    Messages& messages_;
+    std::unique_ptr<BusNameClaim> name_;
     Snapshot sent_;
     QString trackKey_; // station and title of the current track id
     quint64 trackNumber_ = 0;

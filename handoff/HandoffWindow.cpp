@@ -1,8 +1,11 @@
 #include "handoff/HandoffWindow.h"
 
+#include "core/Trace.h"
+#include "handoff/HandoffAddress.h"
 #include "handoff/HandoffBus.h"
 #include "handoff/SpecialsRebuild.h"
-#include "core/Trace.h"
+#include "platform/BusNameClaim.h"
+#include "platform/SingleInstance.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -19,7 +22,7 @@ HandoffWindow::~HandoffWindow()
     unload();
 }
 
-bool HandoffWindow::load(const QDBusConnection& bus)
+bool HandoffWindow::load(const QDBusConnection& bus, Messages& messages)
 {
     if (isLoaded())
         return true;
@@ -28,11 +31,15 @@ bool HandoffWindow::load(const QDBusConnection& bus)
         return false;
     if (!connection.registerObject(kHandoffPath, this, QDBusConnection::ExportScriptableSlots))
         return false;
-    if (!connection.registerService(kHandoffService)) {
+    name_ = std::make_unique<BusNameClaim>(connection, kHandoffService,
+                                           QStringLiteral("the hand-off of stations from other programs"), messages);
+    if (!name_->claim()) {
+        name_.reset();
         connection.unregisterObject(kHandoffPath);
         return false;
     }
     busName_ = connection.name();
+    recordInInstanceLock(handoffNote(connection));
     return true;
 }
 
@@ -40,9 +47,9 @@ void HandoffWindow::unload()
 {
     if (!isLoaded())
         return;
-    QDBusConnection connection(busName_);
-    connection.unregisterService(kHandoffService);
-    connection.unregisterObject(kHandoffPath);
+    recordInInstanceLock({}); // senders from now on find no program to call
+    name_.reset();
+    QDBusConnection(busName_).unregisterObject(kHandoffPath);
     busName_.clear();
 }
 

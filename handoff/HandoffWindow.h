@@ -8,6 +8,10 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+class BusNameClaim;
+class Messages;
 class QDBusConnection;
 class SpecialsHost;
 
@@ -19,10 +23,12 @@ public:
     HandoffWindow(SpecialsHost& host, QString userDataFolder, QWidget* parent = nullptr);
     ~HandoffWindow() override;
 
-    // Serves the window on the bus and takes the program's name there.
-    // False when the bus or the name is not to be had: the program runs on
-    // without hand-off.
-    bool load(const QDBusConnection& bus);
+    // Serves the window on the bus, asks for the program's name there and
+    // notes the program's unique name in its instance lock for senders. When
+    // another program holds the name, messages tells the user once and the
+    // name is taken as soon as it is free. False without a bus: the program
+    // runs on without hand-off.
+    bool load(const QDBusConnection& bus, Messages& messages);
     // Leaves the bus: no call reaches the menus afterwards. Idempotent.
     void unload();
     bool isLoaded() const { return !busName_.isEmpty(); }
@@ -41,5 +47,6 @@ private:
     SpecialsHost& host_;
     QString userDataFolder_;
     QString busName_; // the connection served on; empty while not loaded
+    std::unique_ptr<BusNameClaim> name_;
     int calls_ = 0;
 };

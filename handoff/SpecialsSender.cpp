@@ -3,7 +3,9 @@
 #include "core/ListFileLock.h"
 #include "core/ListLine.h"
 #include "core/TextFile.h"
+#include "handoff/HandoffAddress.h"
 #include "handoff/HandoffBus.h"
+#include "platform/SingleInstance.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -42,6 +44,39 @@ bool readExistingLines(const QString& path, QStringList* lines)
     return read.status != ReadStatus::Unreadable;
 }
 
+// CopyData(1) to the program with that unique name on the bus; none when empty.
+NotifyOutcome notifyProgramAt(const QDBusConnection& bus, const QString& uniqueName, QString* error)
+{
+    if (!bus.isConnected())
+        return NotifyOutcome::NotRunning;
+    QDBusConnectionInterface* daemon = QDBusConnection(bus).interface();
+    if (uniqueName.isEmpty()) {
+        // No Tunelark of this user on this bus; whoever holds the name is another program.
+        if (error && daemon && daemon->isServiceRegistered(kHandoffService).value())
+            *error = QStringLiteral("another program holds %1 on the session bus; it is not Tunelark.")
+                         .arg(kHandoffService);
+        return NotifyOutcome::NotRunning;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(uniqueName, kHandoffPath, kHandoffInterface, kHandoffMethod);
+    call.setAutoStartService(false);
+    call << kSpecialsChanged;
+    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, kReplyTimeoutMs);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return NotifyOutcome::Notified;
+    // No owner, or an owner that ended meanwhile (its object gone before its
+    // name, or gone without replying): the entry is in the file and shows at
+    // the next start.
+    if (reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown)
+        || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")
+        || reply.errorName() == QDBusError::errorString(QDBusError::UnknownObject))
+        return NotifyOutcome::NotRunning;
+    if (daemon && !daemon->isServiceRegistered(uniqueName).value())
+        return NotifyOutcome::NotRunning;
+    if (error)
+        *error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return NotifyOutcome::Failed;
+}
+
 int finish(const SenderResult& result)
 {
     std::FILE* stream = result.ok ? stdout : stderr;
@@ -59,10 +94,12 @@ SenderResult notifyResult(const QDBusConnection& bus, const QString& prefix, boo
     switch (notifyRunningProgram(bus, &error)) {
     case NotifyOutcome::Notified:
         return {true, prefix + QStringLiteral("Tunelark has rebuilt its \"Own\" menu.")};
-    case NotifyOutcome::NotRunning:
+    case NotifyOutcome::NotRunning: {
+        const QString note = error.isEmpty() ? QString() : u' ' + error;
         if (entryAdded)
-            return {true, prefix + QStringLiteral("Tunelark is not running; it shows the entry at its next start.")};
-        return {false, prefix + QStringLiteral("Tunelark is not running.")};
+            return {true, prefix + QStringLiteral("Tunelark is not running; it shows the entry at its next start.") + note};
+        return {false, prefix + QStringLiteral("Tunelark is not running.") + note};
+    }
     case NotifyOutcome::Failed:
         break;
     }
@@ -103,28 +140,7 @@ SenderResult appendOwnEntry(const QString& userDataFolder, const QString& title,
 
 NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error)
 {
-    if (!bus.isConnected())
-        return NotifyOutcome::NotRunning;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kHandoffService, kHandoffPath, kHandoffInterface, kHandoffMethod);
-    call.setAutoStartService(false);
-    call << kSpecialsChanged;
-    const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, kReplyTimeoutMs);
-    if (reply.type() == QDBusMessage::ReplyMessage)
-        return NotifyOutcome::Notified;
-    // No owner, or an owner that ended meanwhile (its object gone before its
-    // name, or gone without replying): the entry is in the file and shows at
-    // the next start.
-    if (reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown)
-        || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")
-        || reply.errorName() == QDBusError::errorString(QDBusError::UnknownObject))
-        return NotifyOutcome::NotRunning;
-    QDBusConnectionInterface* daemon = QDBusConnection(bus).interface();
-    if (daemon && !daemon->isServiceRegistered(kHandoffService).value())
-        return NotifyOutcome::NotRunning;
-    if (error)
-        *error = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-    return NotifyOutcome::Failed;
+    return notifyProgramAt(bus, handoffNameIn(instanceLockNote(), bus), error);
 }
 
 bool isSenderCommand(const QStringList& arguments)

@@ -23,7 +23,9 @@ QString ownEntryProblem(const QString& title, const QString& address);
 SenderResult appendOwnEntry(const QString& userDataFolder, const QString& title, const QString& address);
 
 enum class NotifyOutcome { Notified, NotRunning, Failed };
-// Calls CopyData(1) on the running program and waits for its reply.
+// Calls CopyData(1) on the running program, found by the note in its
+// instance lock (HandoffAddress.h), and waits for its reply. A program that
+// merely holds the well-known name is not called (error then says so).
 NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error = nullptr);
 
 // True when the command line asks for one of the sender commands.

@@ -25,6 +25,44 @@ QString fallbackLockPath()
     return configHomeFolder() + QStringLiteral("/tunelark-%1.lock").arg(::getuid());
 }
 
+namespace {
+// The lock file this process holds open; -1 while it holds none.
+int heldLock = -1;
+// A note is a line or two; more is no note of ours.
+constexpr qsizetype kNoteLimit = 4096;
+
+// The note in the lock file at path when it is a plain file of the user's own.
+QByteArray noteAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray note;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_size <= kNoteLimit) {
+        note.resize(kNoteLimit);
+        const ssize_t n = ::pread(fd, note.data(), size_t(kNoteLimit), 0);
+        note.resize(n > 0 ? qsizetype(n) : 0);
+    }
+    ::close(fd);
+    return note;
+}
+} // namespace
+
+bool recordInInstanceLock(const QByteArray& note)
+{
+    // In place: a new file renamed over the old one would not carry the lock.
+    return heldLock >= 0 && note.size() <= kNoteLimit && ::ftruncate(heldLock, 0) == 0
+           && ::pwrite(heldLock, note.constData(), size_t(note.size()), 0) == note.size();
+}
+
+QByteArray instanceLockNote()
+{
+    const QByteArray note = noteAt(instanceLockPath());
+    return note.isEmpty() ? noteAt(fallbackLockPath()) : note;
+}
+
 LockOutcome lockFileAt(const QString& path)
 {
     // O_NOFOLLOW: a planted link is not followed. O_CLOEXEC: player programs
@@ -43,8 +81,13 @@ LockOutcome lockFileAt(const QString& path)
     do {
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (rc != 0 && errno == EINTR);
-    if (rc == 0)
-        return LockOutcome::Acquired; // fd stays open on purpose: closing it would release the lock
+    if (rc == 0) {
+        if (heldLock < 0)
+            heldLock = fd; // stays open on purpose: closing it would release the lock
+        // A note left by an instance that crashed is no longer true.
+        (void)::ftruncate(fd, 0);
+        return LockOutcome::Acquired;
+    }
     const bool heldByOther = errno == EWOULDBLOCK;
     ::close(fd);
     return heldByOther ? LockOutcome::HeldByOther : LockOutcome::Refused;

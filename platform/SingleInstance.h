@@ -23,6 +23,15 @@ enum class LockOutcome {
 // Opens path without following a link and takes the lock on it.
 LockOutcome lockFileAt(const QString& path);
 
+// Replaces what the lock file of this process says (a short note for other
+// programs of the user, such as where it listens); false when this process
+// holds no instance lock.
+bool recordInInstanceLock(const QByteArray& note);
+
+// The note of the instance lock file of this user (the shared one, else the
+// fallback); empty when there is none, or the file is not the user's own.
+QByteArray instanceLockNote();
+
 // Takes the lock and keeps it for the life of the process. False when
 // another instance holds it. When no lock file can be had at all the start
 // goes on (true): a broken folder must not keep the program from starting.

@@ -2,6 +2,9 @@
 // first start, the "-nos" switch, a settings file shipped in the
 // installation folder, the shutdown on a termination signal, and the
 // hand-off from sender commands over a private session bus.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -650,4 +653,158 @@ TEST(ProgramProcess, AddOwnRefusesASpecialsFileThatIsNoPlainFileAndLeavesNoLock)
         EXPECT_TRUE(isOddFileAsMade(specialsFile(box), kind));
         EXPECT_FALSE(QFileInfo::exists(specialsFile(box) + QStringLiteral(".lock")));
     }
+}
+
+namespace {
+const QString kHandoffName = QStringLiteral("org.velquor.vozivur");
+const QString kMediaPlayerName = QStringLiteral("org.mpris.MediaPlayer2.tunelark");
+
+// Another program holding names of Tunelark's on the sandbox's bus (tests/support/BusSquatter.cpp).
+class Squatter {
+public:
+    Squatter(const Sandbox& box, const QStringList& args)
+    {
+        process_.setProcessEnvironment(box.environment());
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral(TUNELARK_BUS_SQUATTER), args);
+        ready_ = waitForLine("ready");
+    }
+    ~Squatter()
+    {
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(kDeadlineMs))
+            process_.kill();
+        process_.waitForFinished(kDeadlineMs);
+    }
+    bool isReady() const { return ready_; }
+    bool release()
+    {
+        process_.write("release\n");
+        return waitForLine("released");
+    }
+
+private:
+    bool waitForLine(const QByteArray& line)
+    {
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (!deadline.hasExpired()) {
+            while (process_.canReadLine()) {
+                if (process_.readLine().trimmed() == line)
+                    return true;
+            }
+            if (process_.state() == QProcess::NotRunning)
+                return false;
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    QProcess process_;
+    bool ready_ = false;
+};
+
+// The test's own view of the bus.
+class BusObserver {
+public:
+    explicit BusObserver(const QString& address)
+        : bus_(QDBusConnection::connectToBus(address, QStringLiteral("observer")))
+    {
+    }
+    ~BusObserver() { QDBusConnection::disconnectFromBus(QStringLiteral("observer")); }
+    QString ownerOf(const QString& name) const { return bus_.interface()->serviceOwner(name).value(); }
+    bool waitForOwner(const QString& name, const QString& owner) const
+    {
+        const QDeadlineTimer deadline(kDeadlineMs);
+        while (ownerOf(name) != owner) {
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(20);
+        }
+        return true;
+    }
+    // CopyData(1) to whoever holds the hand-off's name, as any other program would send it.
+    bool copyData() const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kHandoffName, QStringLiteral("/vozivur"), kHandoffName,
+                                                           QStringLiteral("CopyData"));
+        call << 1u;
+        return bus_.call(call, QDBus::Block, kDeadlineMs).type() == QDBusMessage::ReplyMessage;
+    }
+
+private:
+    QDBusConnection bus_;
+};
+
+// The unique bus name the running program noted in its instance lock.
+QString notedUniqueName(const Sandbox& box)
+{
+    const QList<QByteArray> fields = readAll(box.runtime() + QStringLiteral("/tunelark.lock")).trimmed().split(' ');
+    return fields.size() == 3 ? QString::fromLatin1(fields[2]) : QString();
+}
+
+int messagesNaming(const Sandbox& box, const QString& name)
+{
+    int count = 0;
+    for (const QString& message : box.messages())
+        count += message.contains(name) ? 1 : 0;
+    return count;
+}
+} // namespace
+
+TEST(ProgramProcess, SquattedNamesAreToldOnceTakenWhenFreeAndSendersReachTheProgramMeanwhile)
+{
+    for (const char* mode : {"--silent", "--answer"}) {
+        SCOPED_TRACE(mode);
+        PrivateSessionBus bus;
+        ASSERT_TRUE(bus.isRunning());
+        Sandbox box;
+        box.busAddress = bus.address();
+        Squatter squatter(box, {QLatin1String(mode), kHandoffName, kMediaPlayerName});
+        ASSERT_TRUE(squatter.isReady());
+        BusObserver observer(bus.address());
+        const QString squatterName = observer.ownerOf(kHandoffName);
+
+        Program program(box, {QStringLiteral("-nos")});
+        ASSERT_TRUE(program.waitUntilLoaded());
+        const QDeadlineTimer told(kDeadlineMs);
+        while ((messagesNaming(box, kHandoffName) == 0 || messagesNaming(box, kMediaPlayerName) == 0) && !told.hasExpired())
+            QThread::msleep(20);
+        EXPECT_EQ(messagesNaming(box, kHandoffName), 1) << box.messages().join(u'|').toStdString();
+        EXPECT_EQ(messagesNaming(box, kMediaPlayerName), 1) << box.messages().join(u'|').toStdString();
+        const QString tunelark = notedUniqueName(box);
+        ASSERT_FALSE(tunelark.isEmpty());
+        EXPECT_NE(tunelark, squatterName);
+
+        Sender sender(box, {QStringLiteral("--add-own"), QStringLiteral("Meanwhile"), QStringLiteral("http://a/m.pls")});
+        EXPECT_EQ(sender.finish(), 0) << sender.output().toStdString();
+        EXPECT_TRUE(sender.output().contains("rebuilt")) << sender.output().toStdString();
+        EXPECT_EQ(box.traceEvents().count(QStringLiteral("specials-rebuilt")), 1);
+
+        ASSERT_TRUE(squatter.release());
+        EXPECT_TRUE(observer.waitForOwner(kHandoffName, tunelark));
+        EXPECT_TRUE(observer.waitForOwner(kMediaPlayerName, tunelark));
+        EXPECT_TRUE(observer.copyData());
+        EXPECT_EQ(box.traceEvents().count(QStringLiteral("specials-rebuilt")), 2);
+        EXPECT_EQ(program.endWith(SIGTERM), 0);
+        EXPECT_EQ(box.messages().size(), 2) << "each name told of once";
+    }
+}
+
+TEST(ProgramProcess, AProgramAnsweringForTheHandoffNameIsNotTakenForTunelark)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    Sandbox box;
+    box.busAddress = bus.address();
+    Squatter squatter(box, {QStringLiteral("--answer"), kHandoffName});
+    ASSERT_TRUE(squatter.isReady());
+
+    Sender add(box, {QStringLiteral("--add-own"), QStringLiteral("Later"), QStringLiteral("http://a/later.pls")});
+    EXPECT_EQ(add.finish(), 0) << add.output().toStdString();
+    EXPECT_TRUE(add.output().contains("not running")) << add.output().toStdString();
+    EXPECT_TRUE(add.output().contains("it is not Tunelark")) << add.output().toStdString();
+    EXPECT_TRUE(readAll(specialsFile(box)).contains("Later%#$http://a/later.pls"));
+    Sender notify(box, {QStringLiteral("--notify-specials")});
+    EXPECT_EQ(notify.finish(), 1) << notify.output().toStdString();
+    EXPECT_TRUE(notify.output().contains("not running")) << notify.output().toStdString();
 }

@@ -17,6 +17,7 @@
 #include "desktop/MprisService.h"
 #include "tests/desktop/BusFixture.h"
 #include "tests/desktop/FakePlayerStatus.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
@@ -90,7 +91,8 @@ protected:
     }
 
     FakePlayerStatus player;
-    MprisService service{player, program};
+    RecordingMessages messages;
+    MprisService service{player, program, messages};
     ChangeRecorder recorder;
 };
 } // namespace
@@ -208,14 +210,28 @@ TEST_F(MprisTest, EveryChangeIsSignalledOnceWithWhatChanged)
     EXPECT_EQ(recorder.changes, expected);
 }
 
-TEST_F(MprisTest, ASecondPlayerOfTheNameIsRefused)
+TEST_F(MprisTest, ASecondPlayerWaitsForTheNameSaysSoOnceAndTakesItWhenTheFirstLeaves)
 {
-    {
-        FakePlayerStatus other;
-        MprisService second(other, desktop);
-        EXPECT_FALSE(second.registerOnBus()); // one player of that name on a bus
-    }
-    EXPECT_TRUE(desktop.interface()->isServiceRegistered(MprisService::kServiceName).value());
+    const QString first = desktop.interface()->serviceOwner(MprisService::kServiceName).value();
+    FakePlayerStatus other;
+    other.station = QStringLiteral("Second");
+    RecordingMessages told;
+    const QString secondSide = QStringLiteral("second-player-side");
+    auto second = std::make_unique<MprisService>(other, QDBusConnection::connectToBus(bus.address(), secondSide), told);
+    EXPECT_TRUE(second->registerOnBus());
+    EXPECT_FALSE(second->ownsName()); // one player of that name on a bus: the first keeps it
+    EXPECT_EQ(desktop.interface()->serviceOwner(MprisService::kServiceName).value(), first);
+    ASSERT_TRUE(waitUntil([&] { return !told.texts.isEmpty(); }));
+    EXPECT_TRUE(told.texts.first().contains(MprisService::kServiceName));
+
+    // The first lets the name go: the second has it without asking again.
+    ASSERT_TRUE(program.interface()->unregisterService(MprisService::kServiceName).value());
+    ASSERT_TRUE(waitUntil([&] { return second->ownsName(); }));
+    EXPECT_TRUE(getText("Metadata").contains(QStringLiteral("Second")));
+    EXPECT_EQ(told.texts.size(), 1);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    second.reset();
+    QDBusConnection::disconnectFromBus(secondSide);
 }
 
 #include "MprisTest.moc"

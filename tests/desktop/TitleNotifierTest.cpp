@@ -14,6 +14,7 @@
 #include "desktop/TitleNotifier.h"
 #include "tests/desktop/BusFixture.h"
 #include "tests/desktop/FakePlayerStatus.h"
+#include "tests/support/TestServices.h"
 
 namespace {
 // org.freedesktop.Notifications as far as Notify goes: "replaces|summary|body"
@@ -83,6 +84,7 @@ protected:
     }
 
     FakePlayerStatus player;
+    RecordingMessages messages;
     NotificationServer server;
 };
 } // namespace
@@ -141,12 +143,12 @@ TEST_F(TitleNotifierTest, TheIniInTheUserFolderDecides)
     QTemporaryDir folder;
     ASSERT_TRUE(writeTextLines(folder.filePath("tunelark.ini"), {QStringLiteral("notify=0")}));
     {
-        DesktopIntegration desktopSide(player, program, folder.path());
+        DesktopIntegration desktopSide(player, program, folder.path(), messages);
         EXPECT_TRUE(desktopSide.mediaPlayerRegistered());
         player.start(QStringLiteral("Lark FM"), QStringLiteral("Not shown"));
     }
     ASSERT_TRUE(QFile::remove(folder.filePath("tunelark.ini")));
-    DesktopIntegration desktopSide(player, program, folder.path());
+    DesktopIntegration desktopSide(player, program, folder.path(), messages);
     EXPECT_TRUE(desktopSide.mediaPlayerRegistered()); // the name went with the first
     player.newTitle(QStringLiteral("Shown"));
     EXPECT_EQ(seen(1), QStringList{"0|Shown|Lark FM"});

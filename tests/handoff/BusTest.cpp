@@ -76,6 +76,7 @@ protected:
         Form1& f = loadWithWindows();
         windows().loadHandoff(window_);
         EXPECT_TRUE(windows().handoff()->isLoaded());
+        noteRunningProgram(window_);
         return f;
     }
 

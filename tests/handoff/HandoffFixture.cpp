@@ -1,6 +1,10 @@
 #include "tests/handoff/HandoffFixture.h"
 
 #include "core/Globals.h"
+#include "core/TextFile.h"
+#include "handoff/HandoffAddress.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 
@@ -27,10 +31,17 @@ Form1& HandoffTest::loadWithWindows(int maxchar)
     return f;
 }
 
+void HandoffTest::noteRunningProgram(const QDBusConnection& bus) const
+{
+    QDir().mkpath(runtimeFolder());
+    ASSERT_TRUE(writeFileAtomically(runtimeFolder() + QStringLiteral("/tunelark.lock"), handoffNote(bus)));
+}
+
 QProcessEnvironment HandoffTest::senderEnvironment(const QString& busAddress) const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;

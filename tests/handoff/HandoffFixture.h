@@ -19,8 +19,12 @@ protected:
     AuxiliaryWindows& windows() { return *windows_; }
 
     QString configHome() const { return dir_.path() + QStringLiteral("/config"); }
+    QString runtimeFolder() const { return dir_.path() + QStringLiteral("/runtime"); }
     // The environment of a sender process for this user folder and bus.
     QProcessEnvironment senderEnvironment(const QString& busAddress) const;
+    // Writes the instance lock's note as the program does, so that senders
+    // take the window served in this test on bus for the running program.
+    void noteRunningProgram(const QDBusConnection& bus) const;
     static QStringList captions(const MenuModel& menu);
 
     std::unique_ptr<AuxiliaryWindows> windows_;
