@@ -7,7 +7,9 @@
 
 class clsFileIo {
 public:
-    // Creates or truncates path; closes a file still open. False on failure.
+    // Creates path as a new regular file; closes a file still open. A name
+    // already taken (by a file, a link or a pipe) is never opened: false, and
+    // nameTaken() says so. Never waits for another program.
     bool OpenFile(const QString& path);
     // Appends length bytes and flushes them; false when no file is open or
     // the write fails.
@@ -17,8 +19,14 @@ public:
     bool isOpen() const { return file_.isOpen(); }
     QString fileName() const { return file_.isOpen() ? file_.fileName() : QString(); }
 
+    // Why the last open or write failed, in words.
+    QString lastError() const { return lastError_; }
+    bool nameTaken() const { return nameTaken_; }
+
 private:
     QFile file_;
+    QString lastError_;
+    bool nameTaken_ = false;
 };
 
 // The recorder object; created once by initbass and kept for the whole run.

@@ -60,7 +60,10 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel&
         if (!fromCheckBox)
             host_.setRecordChecked(on);
     });
-    connect(window_, &PlayerWindow::recordingStoppedShown, this, [this] { host_.setRecordChecked(false); });
+    connect(window_, &PlayerWindow::recordingStoppedShown, this, [this](const QString& notice) {
+        host_.setRecordChecked(false);
+        host_.report(notice); // which file and why: the status line has no room for it
+    });
     // The window's hidden slider and the pop-up's slider carry one value.
     connect(window_, &PlayerWindow::sliderChanged, this,
             [this](int value) { volform_->setValue(std::min(value, kMaxVolume)); });
@@ -245,6 +248,7 @@ void Player::showVolume()
 void Player::setStation(const QString& caption)
 {
     window_->setStation(caption);
+    recorder()->setStation(caption);
 }
 
 void Player::placeWindow(std::optional<double> leftTwips, std::optional<double> topTwips)

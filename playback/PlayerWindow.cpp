@@ -163,10 +163,13 @@ void PlayerWindow::setFormatText(const QString& text)
 
 void PlayerWindow::recordingStopped(const QString& notice)
 {
-    setStatusText(notice);
+    // The line holds a dozen characters: a short word that names the
+    // failure there, the whole notice as its tool tip (and told once by the player).
+    lblBPS->setText(QStringLiteral("rec. failed"));
+    lblBPS->setToolTip(notice);
     setRecordFace(false);
     chkSave->setChecked(false);
-    emit recordingStoppedShown();
+    emit recordingStoppedShown(notice);
 }
 
 void PlayerWindow::setStation(const QString& caption)

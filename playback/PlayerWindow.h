@@ -91,7 +91,8 @@ signals:
     void stopRequested();
     // fromCheckBox: the hidden check box, which leaves the menu's mark alone.
     void recordSwitched(bool on, bool fromCheckBox);
-    void recordingStoppedShown();
+    // Recording had to stop: the whole notice of what failed.
+    void recordingStoppedShown(const QString& notice);
     void sliderChanged(int value);
     // The station, the song line or the state text changed, or the window
     // was shown or hidden: what the desktop's media controls show.

@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace {
+// Room left in a 255-byte name for " (999)" and the extension.
+constexpr int kNameBytes = 245;
+constexpr int kMaxNumber = 999;
+} // namespace
+
 QString recordingsFolder()
 {
     const QString configured = siteConfig().values.value(QStringLiteral("recordings")).trimmed();
@@ -21,6 +27,18 @@ void Recorder::setFolder(const QString& folder)
 {
     std::lock_guard lock(mutex_);
     folder_ = folder;
+}
+
+void Recorder::setStation(const QString& station)
+{
+    std::lock_guard lock(mutex_);
+    station_ = station;
+}
+
+void Recorder::setClock(std::function<QDateTime()> now)
+{
+    std::lock_guard lock(mutex_);
+    now_ = std::move(now);
 }
 
 QString Recorder::folder() const
@@ -52,7 +70,7 @@ std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
         downloadEnded_ = false;
     }
     titleSeen_ = true;
-    recordbase_ = folder_ + u'/' + cleanfilename(*title);
+    recordname_ = cleanfilename(*title, kNameBytes).trimmed();
     return withoutControlCharacters(*title);
 }
 
@@ -86,32 +104,65 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
         return std::nullopt;
     if (framesync_) {
         if (!file_.WriteBytes(buffer, length))
-            return fail(false, file_.fileName());
+            return writeFailed();
         return std::nullopt;
     }
     std::optional<QByteArray> audio = sync_.feed(static_cast<const char*>(buffer), length);
     return audio ? openAndWrite(*audio) : std::nullopt;
 }
 
+QString Recorder::fileBase() const
+{
+    if (!recordname_.isEmpty())
+        return folder_ + u'/' + recordname_;
+    // No title to name it after: the station and when the recording began.
+    const QString time = now_().toString(QStringLiteral("yyyy-MM-dd HH.mm"));
+    const QString station = cleanfilename(station_, kNameBytes - int(time.size()) - 1).trimmed();
+    return folder_ + u'/' + (station.isEmpty() ? time : station + u' ' + time);
+}
+
+bool Recorder::openNewFile(QString* path)
+{
+    const QString base = fileBase();
+    const QString ext = recordingExtension(sync_.kind());
+    for (int number = 1; number <= kMaxNumber; ++number) {
+        *path = number == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(ext);
+        if (file_.OpenFile(*path))
+            return true;
+        if (!file_.nameTaken())
+            return false;
+    }
+    *path = base + ext;
+    return false;
+}
+
 std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
 {
-    const QString path = file_.isOpen() ? file_.fileName() : recordbase_ + recordingExtension(sync_.kind());
-    if (!file_.isOpen() && (!QDir().mkpath(folder_) || !file_.OpenFile(path)))
-        return fail(true, path);
+    if (!file_.isOpen()) {
+        QString path = fileBase() + recordingExtension(sync_.kind());
+        if (!QDir().mkpath(folder_))
+            return fail(QStringLiteral("Recording stopped: cannot create %1 (the folder cannot be made)").arg(path));
+        if (!openNewFile(&path))
+            return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)").arg(path, file_.lastError()));
+    }
     framesync_ = true;
     if (!file_.WriteBytes(audio.constData(), audio.size()))
-        return fail(false, path);
+        return writeFailed();
     return std::nullopt;
 }
 
-std::optional<QString> Recorder::fail(bool opening, const QString& path)
+std::optional<QString> Recorder::writeFailed()
+{
+    return fail(QStringLiteral("Recording stopped: writing %1 failed (%2)").arg(file_.fileName(), file_.lastError()));
+}
+
+std::optional<QString> Recorder::fail(const QString& notice)
 {
     file_.CloseFile();
     recordfailed_ = true;
     framesync_ = false;
     recording_.store(false, std::memory_order_release);
-    return opening ? QStringLiteral("Recording stopped: cannot create %1").arg(path)
-                   : QStringLiteral("Recording stopped: writing %1 failed").arg(path);
+    return notice;
 }
 
 void Recorder::close()

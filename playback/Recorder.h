@@ -9,7 +9,9 @@
 #include "playback/FileIo.h"
 #include "playback/FrameSync.h"
 
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <atomic>
 #include <mutex>
 #include <optional>
@@ -19,6 +21,10 @@ public:
     // The folder the files go to; made when the first file opens.
     void setFolder(const QString& folder);
     QString folder() const;
+    // The station playing: a recording without a title is named after it
+    // and the time it began (now, unless a test sets the clock).
+    void setStation(const QString& station);
+    void setClock(std::function<QDateTime()> now);
 
     void setRecording(bool on) { recording_.store(on, std::memory_order_release); }
     bool recording() const { return recording_.load(std::memory_order_acquire); }
@@ -42,15 +48,22 @@ public:
     QString openFileName() const;
 
 private:
-    std::optional<QString> fail(bool opening, const QString& path);
+    std::optional<QString> fail(const QString& notice);
+    std::optional<QString> writeFailed();
     std::optional<QString> openAndWrite(const QByteArray& audio);
+    // The path without extension: folder and title, else station and time.
+    QString fileBase() const;
+    // A new file under the first free name (base, base (2), ...).
+    bool openNewFile(QString* path);
 
     mutable std::mutex mutex_; // the recorder's lock
     std::atomic<bool> recording_{false};
     QString folder_;
     QString songtitle_;
     QString lasttitle_;
-    QString recordbase_; // folder and cleaned title, without extension
+    QString recordname_; // the cleaned title; empty: none to name a file after
+    QString station_;
+    std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     bool titleSeen_ = false;
     bool recordopen_ = false;
     bool recordfailed_ = false;

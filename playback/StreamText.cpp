@@ -91,7 +91,8 @@ QString cleanfilename(const QString& title, int maxBytes)
     int bytes = 0;
     for (qsizetype i = 0; i < title.size(); ++i) {
         const QChar c = title.at(i);
-        if (isControl(c) || forbidden.contains(c))
+        // A leading dot would hide the file.
+        if (isControl(c) || forbidden.contains(c) || (name.isEmpty() && c == u'.'))
             continue;
         // A surrogate pair is one character: kept or cut whole.
         const bool pair = c.isHighSurrogate() && i + 1 < title.size() && title.at(i + 1).isLowSurrogate();

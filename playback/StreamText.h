@@ -25,6 +25,6 @@ std::optional<QString> streamTitle(const QByteArray& metadata);
 // The text without control characters, as the title line shows it.
 QString withoutControlCharacters(const QString& text);
 
-// A title as a file name without extension: without : / \ ? * | < > " and
-// control characters, cut on a character boundary to at most maxBytes of UTF-8.
+// A title as a file name without extension: without : / \ ? * | < > ",
+// control characters and leading dots, cut on a character boundary to at most maxBytes of UTF-8.
 QString cleanfilename(const QString& title, int maxBytes = 251);

@@ -21,6 +21,10 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -190,6 +194,68 @@ TEST_F(PlayerThread, ChangesArriveOnTheUiThreadInOrderAndTitlesSplitTheRecording
     EXPECT_LE(recorded.size(), 8 * RadioServer::kMetaInt);
     EXPECT_GT(recorded.size(), 8 * RadioServer::kMetaInt - 1500);
     EXPECT_GE(tone.indexOf(recorded.left(2000)), 0) << "the file holds the stream's own bytes";
+}
+
+// A pipe planted in the recordings folder: should anything open it for
+// writing and wait for a reader, this gives it one after a while (and drains
+// it), so that a test of that fault ends instead of hanging.
+class PlantedPipe {
+public:
+    explicit PlantedPipe(const QString& path) : path_(QFile::encodeName(path))
+    {
+        made_ = mkfifo(path_.constData(), 0644) == 0;
+        rescue_ = std::thread([this] {
+            for (int i = 0; i < 300 && !done_; ++i)
+                std::this_thread::sleep_for(100ms);
+            if (done_)
+                return;
+            rescued_ = true;
+            const int reader = ::open(path_.constData(), O_RDONLY | O_NONBLOCK);
+            char sink[4096];
+            while (!done_)
+                if (::read(reader, sink, sizeof sink) <= 0)
+                    std::this_thread::sleep_for(10ms);
+            ::close(reader);
+        });
+    }
+    ~PlantedPipe()
+    {
+        done_ = true;
+        rescue_.join();
+    }
+    bool made() const { return made_; }
+    bool rescued() const { return rescued_; }
+    // Stops draining (before the test's last checks).
+    void finish() { done_ = true; }
+
+private:
+    QByteArray path_;
+    bool made_ = false;
+    std::atomic<bool> done_{false};
+    std::atomic<bool> rescued_{false};
+    std::thread rescue_;
+};
+
+TEST_F(PlayerThread, APipeUnderTheSongsNameNeitherStopsTheAudioNorTheShutdown)
+{
+    RadioServer server(tone, 8, 20ms);
+    PlantedPipe pipe(folder.path() + "/Title 0.mp3");
+    ASSERT_TRUE(pipe.made());
+    StreamPlayer player(recorder);
+    player.setDisplay(&display, &display);
+    recorder.setRecording(true);
+    ASSERT_TRUE(player.start(server.url()));
+    EXPECT_TRUE(pumpUntil([&] { return contains(QStringLiteral("song:Title 1")); }, 20000))
+        << display.changes.join(u'|').toStdString();
+    player.shutdown();
+    EXPECT_FALSE(pipe.rescued()) << "the download waited in the pipe's open";
+    pipe.finish();
+    EXPECT_TRUE(recorder.recording());
+    QFile numbered(folder.path() + "/Title 0 (2).mp3");
+    ASSERT_TRUE(numbered.open(QIODevice::ReadOnly));
+    const QByteArray recorded = numbered.readAll();
+    ASSERT_GT(recorded.size(), RadioServer::kMetaInt);
+    EXPECT_EQ(quint8(recorded[0]), 0xFF);
 }
 
 TEST_F(PlayerThread, DeadStreamShowsNotPlayingAndItsBox)

@@ -198,13 +198,14 @@ public:
 class QuietHost : public Player::Host {
 public:
     void setFormCaption(const QString&) override {}
-    void report(const QString&) override {}
+    void report(const QString& message) override { reports << message; }
     void setPlayItemsEnabled(bool) override {}
     void setPlayChecked(bool) override {}
     void setRecordChecked(bool checked) override { recordChecked = checked; }
     void setStoppedIcon() override {}
     void setInetState(int) override {}
     bool recordChecked = false;
+    QStringList reports;
 };
 
 TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
@@ -234,10 +235,15 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     EXPECT_TRUE(player.isRecording());
     EXPECT_TRUE(host.recordChecked);
     EXPECT_TRUE(showsImage(window.Image3, 8));
-    window.recordingStopped(QStringLiteral("Recording stopped"));
+    const QString notice = QStringLiteral("Recording stopped: cannot create /music/Band - Song.mp3 (Permission denied)");
+    window.recordingStopped(notice);
     EXPECT_FALSE(host.recordChecked);
     EXPECT_TRUE(showsImage(window.Image3, 7));
-    EXPECT_EQ(window.lblBPS->toolTip(), QStringLiteral("Recording stopped"));
+    // The whole notice reaches the user once; the short line still names the failure.
+    EXPECT_EQ(host.reports, QStringList{notice});
+    EXPECT_EQ(window.lblBPS->toolTip(), notice);
+    EXPECT_TRUE(window.lblBPS->text().contains(QStringLiteral("fail")));
+    EXPECT_LE(window.lblBPS->fontMetrics().horizontalAdvance(window.lblBPS->text()), window.lblBPS->width());
     player.setrecord(false);
 }
 

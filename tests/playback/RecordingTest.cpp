@@ -7,7 +7,9 @@
 #include "playback/StreamText.h"
 #include "tests/support/SmallVolume.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -217,10 +219,65 @@ TEST_F(RecorderTest, AacGoesIntoAnAacFileAndForbiddenTitlesStillRecord)
     for (int i = 0; i < 4; ++i)
         aac += adtsHeader(300) + QByteArray(293, '\x33');
     recorder.setRecording(true);
+    recorder.setStation(QStringLiteral("Tone/FM"));
+    recorder.setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(21, 5, 40)); });
     recorder.readmeta("StreamTitle=':/\\?*|<>\"';");
     block(aac);
-    EXPECT_EQ(files(), QStringList{".aac"});
-    EXPECT_EQ(file(".aac"), aac);
+    EXPECT_EQ(files(), QStringList{"ToneFM 2026-12-18 21.05.aac"});
+    EXPECT_EQ(file("ToneFM 2026-12-18 21.05.aac"), aac);
+}
+
+TEST_F(RecorderTest, TitlesWithoutANameAreNamedAfterTheStationAndTheTime)
+{
+    recorder.setRecording(true);
+    recorder.setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(21, 5)); });
+    const struct {
+        const char* station;
+        QByteArray metadata;
+        const char* file;
+    } cases[] = {
+        {"Station", "StreamTitle='';", "Station 2026-12-18 21.05.mp3"},
+        {"Station", "StreamTitle='  ';", "Station 2026-12-18 21.05 (2).mp3"},
+        {"Station", "StreamTitle='...';", "Station 2026-12-18 21.05 (3).mp3"},
+        {"", "StreamTitle='';", "2026-12-18 21.05.mp3"},
+        {"Station", "StreamTitle='..hidden';", "hidden.mp3"},
+        {"Station", "StreamTitle='a\x01/b';", "ab.mp3"},
+    };
+    for (const auto& c : cases) {
+        recorder.setStation(QLatin1String(c.station));
+        recorder.readmeta("StreamTitle='next';");
+        recorder.readmeta(c.metadata);
+        block(mp3);
+        EXPECT_EQ(file(QLatin1String(c.file)), mp3) << c.metadata.constData();
+    }
+    EXPECT_EQ(files().filter(QRegularExpression(QStringLiteral("^\\."))), QStringList());
+}
+
+TEST_F(RecorderTest, ANameAlreadyTakenGetsANumberAndWhatIsThereStays)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString notes = dir.path() + "/notes.txt";
+    QFile keep(notes);
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.write("my notes");
+    keep.close();
+    ASSERT_TRUE(QFile::link(notes, folder + "/Linked.mp3"));
+    QFile old(folder + "/Again.mp3");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("earlier");
+    old.close();
+    recorder.setRecording(true);
+    for (const char* title : {"Linked", "Again", "Again2", "Again"}) {
+        recorder.readmeta("StreamTitle='" + QByteArray(title) + "';");
+        block(mp3);
+    }
+    EXPECT_EQ(file("Linked (2).mp3"), mp3);
+    EXPECT_EQ(file("Again (2).mp3"), mp3);
+    EXPECT_EQ(file("Again (3).mp3"), mp3) << "the same song later keeps its earlier recording";
+    EXPECT_EQ(file("Again.mp3"), "earlier");
+    QFile read(notes);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    EXPECT_EQ(read.readAll(), "my notes");
 }
 
 TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
@@ -239,6 +296,7 @@ TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
     const std::optional<QString> notice = block(mp3);
     ASSERT_TRUE(notice.has_value());
     EXPECT_TRUE(notice->contains(QStringLiteral("Lost.mp3"))) << notice->toStdString();
+    EXPECT_TRUE(notice->contains(QStringLiteral("folder"))) << "says why";
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(block(mp3), std::nullopt); // told once
     EXPECT_EQ(file("Kept.mp3"), mp3);
