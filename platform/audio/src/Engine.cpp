@@ -3,7 +3,6 @@
 #include "ErrorState.h"
 #include "OutputFactory.h"
 
-#include <curl/curl.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -11,12 +10,6 @@
 namespace tla {
 
 namespace {
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string outputChoice(int device, const EngineSettings& settings)
 {
@@ -47,7 +40,6 @@ bool Engine::init(int device, DWORD freq)
         return fail(BASS_ERROR_DEVICE, false);
     if (freq != 0 && (freq < 8000 || freq > 192000))
         return fail(BASS_ERROR_ILLPARAM, false);
-    initCurlOnce();
     m_settings = loadEngineSettings(engineFolder());
     AudioFormat format;
     format.sampleRate = freq ? int(freq) : 44100;

@@ -1,9 +1,8 @@
 #include "HttpInput.h"
 
+#include "CurlLibrary.h"
 #include "ReconnectPolicy.h"
 #include "tunelark_audio.h"
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -69,10 +68,14 @@ HttpInput::~HttpInput()
     m_ring.setSpaceListener(nullptr);
 }
 
-void HttpInput::start()
+bool HttpInput::start()
 {
+    m_curl = curlApi();
+    if (!m_curl)
+        return false;
     m_thread = std::thread([this] { run(); });
     m_threadId = m_thread.get_id();
+    return true;
 }
 
 void HttpInput::abort()
@@ -95,12 +98,12 @@ void HttpInput::wake()
 {
     std::lock_guard lock(m_multiMutex);
     if (m_multi)
-        curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+        m_curl->multiWakeup(static_cast<CURLM*>(m_multi));
 }
 
 void HttpInput::run()
 {
-    CURLM* multi = curl_multi_init();
+    CURLM* multi = m_curl->multiInit();
     {
         std::lock_guard lock(m_multiMutex);
         m_multi = multi;
@@ -125,7 +128,7 @@ void HttpInput::run()
         std::lock_guard lock(m_multiMutex);
         m_multi = nullptr;
     }
-    curl_multi_cleanup(multi);
+    m_curl->multiCleanup(multi);
 
     m_ring.close();
     m_listener.onEnd(error);
@@ -148,36 +151,36 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     m_broughtAudio = false;
     m_stallWatch.restart(std::chrono::steady_clock::now());
     m_filter = IcyMetadataFilter(0);
-    m_easy = curl_easy_init();
-    curl_slist* requestHeaders = curl_slist_append(nullptr, "Icy-MetaData: 1");
-    curl_slist* aliases = curl_slist_append(nullptr, "ICY 200 OK");
+    m_easy = m_curl->easyInit();
+    curl_slist* requestHeaders = m_curl->slistAppend(nullptr, "Icy-MetaData: 1");
+    curl_slist* aliases = m_curl->slistAppend(nullptr, "ICY 200 OK");
 
-    curl_easy_setopt(m_easy, CURLOPT_URL, m_url.c_str());
-    curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
-    curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, requestHeaders);
-    curl_easy_setopt(m_easy, CURLOPT_HTTP200ALIASES, aliases);
-    curl_easy_setopt(m_easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
-    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
-    curl_easy_setopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpInput::headerCallback);
-    curl_easy_setopt(m_easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpInput::writeCallback);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, this);
-    curl_multi_add_handle(multi, m_easy);
+    m_curl->easySetopt(m_easy, CURLOPT_URL, m_url.c_str());
+    m_curl->easySetopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    m_curl->easySetopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    m_curl->easySetopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
+    m_curl->easySetopt(m_easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
+    m_curl->easySetopt(m_easy, CURLOPT_HTTPHEADER, requestHeaders);
+    m_curl->easySetopt(m_easy, CURLOPT_HTTP200ALIASES, aliases);
+    m_curl->easySetopt(m_easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
+    m_curl->easySetopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    m_curl->easySetopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
+    m_curl->easySetopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpInput::headerCallback);
+    m_curl->easySetopt(m_easy, CURLOPT_HEADERDATA, this);
+    m_curl->easySetopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpInput::writeCallback);
+    m_curl->easySetopt(m_easy, CURLOPT_WRITEDATA, this);
+    m_curl->multiAddHandle(multi, m_easy);
 
     int running = 1;
     while (running && !m_aborted) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (m_curl->multiPerform(multi, &running) != CURLM_OK)
             break;
         auto now = std::chrono::steady_clock::now();
         if (m_waitingForSpace) {
             m_stallWatch.paused(now);
             if (flushPending()) {
                 m_waitingForSpace = false;
-                curl_easy_pause(m_easy, CURLPAUSE_CONT);
+                m_curl->easyPause(m_easy, CURLPAUSE_CONT);
                 continue;
             }
         } else if (m_stallWatch.stalled(now)) {
@@ -185,7 +188,7 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
             break;
         }
         if (running)
-            curl_multi_poll(multi, nullptr, 0, m_waitingForSpace ? kPausedPollMs : kPollMs, nullptr);
+            m_curl->multiPoll(multi, nullptr, 0, m_waitingForSpace ? kPausedPollMs : kPollMs, nullptr);
     }
     // A connection that ended before it was known whether it repeats the
     // old one brought a fresh start.
@@ -202,22 +205,22 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     // the ring before the end is told, or the stream's tail would be lost.
     m_waitingForSpace = true;
     while (!m_aborted && !flushPending())
-        curl_multi_poll(multi, nullptr, 0, kPausedPollMs, nullptr);
+        m_curl->multiPoll(multi, nullptr, 0, kPausedPollMs, nullptr);
     m_waitingForSpace = false;
 
     int result = m_stalled ? CURLE_OPERATION_TIMEDOUT : CURLE_OK;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &queued))
+    while (CURLMsg* message = m_curl->multiInfoRead(multi, &queued))
         if (message->msg == CURLMSG_DONE)
             result = message->data.result;
     curl_off_t length = -1;
-    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    m_curl->easyGetinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     complete = result == CURLE_OK && m_headersDone && length >= 0;
 
-    curl_multi_remove_handle(multi, m_easy);
-    curl_easy_cleanup(m_easy);
-    curl_slist_free_all(requestHeaders);
-    curl_slist_free_all(aliases);
+    m_curl->multiRemoveHandle(multi, m_easy);
+    m_curl->easyCleanup(m_easy);
+    m_curl->slistFreeAll(requestHeaders);
+    m_curl->slistFreeAll(aliases);
     m_easy = nullptr;
     return result;
 }
@@ -279,7 +282,7 @@ std::size_t HttpInput::onHeaderData(const char* data, std::size_t size)
 void HttpInput::finishHeaders(const std::string&)
 {
     long status = 0;
-    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
+    m_curl->easyGetinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     if (status / 100 == 1)
         return;
     if (status / 100 == 3 && !headerValue(m_headers, "location").empty())

@@ -25,6 +25,8 @@ typedef void CURLM;
 
 namespace tla {
 
+struct CurlApi;
+
 class HttpListener {
 public:
     virtual ~HttpListener() = default;
@@ -66,7 +68,8 @@ public:
     HttpInput(const HttpInput&) = delete;
     HttpInput& operator=(const HttpInput&) = delete;
 
-    void start();
+    // Starts the download thread; false when libcurl can't be opened.
+    bool start();
     // Ends the transfer soon; safe from any thread, also from a listener.
     void abort();
     void join();
@@ -93,6 +96,7 @@ private:
 
     std::string m_url;
     HttpOptions m_options;
+    const CurlApi* m_curl = nullptr; // set before the thread starts
     RingBuffer& m_ring;
     HttpListener& m_listener;
 

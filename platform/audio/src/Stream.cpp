@@ -56,7 +56,8 @@ Stream::~Stream()
 
 int Stream::open()
 {
-    m_input.start();
+    if (!m_input.start())
+        return BASS_ERROR_FILEOPEN;
     if (int error = waitForHeaders())
         return error;
     int error = 0;

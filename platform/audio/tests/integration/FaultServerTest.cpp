@@ -466,7 +466,10 @@ TEST_F(FaultServerStream, AContentTypeThatLiesFallsBackToTheBytes)
 // the engine and the given files.
 struct FolderRun {
     std::vector<std::pair<int, unsigned>> opens; // error code and channel type per address
+    std::vector<unsigned> decoded;               // bytes decoded in its second of play, per address
     bool ffmpegMapped = true;
+    bool curlMappedAtSetUp = true;
+    bool curlMapped = false; // at the end
 };
 
 FolderRun runInFolder(const std::vector<std::string>& files, const std::vector<std::string>& arguments)
@@ -488,12 +491,16 @@ FolderRun runInFolder(const std::vector<std::string>& files, const std::vector<s
         std::istringstream words(line);
         std::string address;
         int code = -1;
-        unsigned ctype = 0;
-        words >> address >> code >> std::hex >> ctype;
-        if (address == "ffmpeg-mapped")
+        unsigned ctype = 0, decoded = 0;
+        words >> address >> code >> std::hex >> ctype >> std::dec >> decoded;
+        if (address == "ffmpeg-mapped") {
             run.ffmpegMapped = code != 0;
-        else
+        } else if (address == "curl-mapped") {
+            (run.opens.empty() ? run.curlMappedAtSetUp : run.curlMapped) = code != 0;
+        } else {
             run.opens.emplace_back(code, ctype);
+            run.decoded.push_back(decoded);
+        }
     }
     return run;
 }
@@ -509,6 +516,16 @@ TEST_F(FaultServerStream, AProcessThatPlaysOnlyMpegNeverMapsFfmpeg)
     ASSERT_EQ(thenOgg.opens.size(), 2u);
     EXPECT_EQ(thenOgg.opens[1], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_OGG)));
     EXPECT_TRUE(thenOgg.ffmpegMapped);
+}
+
+TEST_F(FaultServerStream, TheSetUpMapsNoLibcurlAndTheFirstStreamStillPlays)
+{
+    const FolderRun run = runInFolder({}, {server->url("/mp3?codec=mp3&rate=16000")});
+    EXPECT_FALSE(run.curlMappedAtSetUp);
+    ASSERT_EQ(run.opens.size(), 1u);
+    EXPECT_EQ(run.opens[0], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP3)));
+    EXPECT_GT(run.decoded[0], 0u);
+    EXPECT_TRUE(run.curlMapped);
 }
 
 TEST_F(FaultServerStream, WithoutTheDecoderModuleOnlyMpegPlays)
