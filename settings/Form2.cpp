@@ -51,6 +51,7 @@ constexpr int kHeight = 364;
 constexpr int kMargin = 8;
 constexpr int kPageListWidth = 168;
 constexpr int kPageLeft = 184;
+constexpr int kButtonRowHeight = 28;
 constexpr int kComboPopupWidth = 133; // 2000 twips
 
 const QString kRestartNotice = QStringLiteral("Please Restart the Program!");
@@ -142,6 +143,46 @@ QHBoxLayout* numberRow(QLineEdit* field, QToolButton* up, QToolButton* down)
     return row;
 }
 
+// Qt measures a page only while it is shown: the controls of a frame never
+// shown count as hidden in its layout, and a hidden frame's layout is not
+// brought up to date when a text changes. The window keeps room for every
+// page, so a hidden frame is measured here: its controls shown (they stay
+// unseen until the frame is), its layout updated on every request.
+class MeasureWhileHidden : public QObject {
+public:
+    explicit MeasureWhileHidden(QObject* parent) : QObject(parent) {}
+
+    void take(QGroupBox* frame)
+    {
+        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                continue;
+            control->show();
+            if (auto* inner = qobject_cast<QGroupBox*>(control))
+                take(inner);
+        }
+        frame->installEventFilter(this);
+        measure(frame);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* frame = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::LayoutRequest && !frame->isVisible())
+            measure(frame);
+        return false;
+    }
+
+private:
+    static void measure(QWidget* frame)
+    {
+        if (QLayout* layout = frame->layout())
+            layout->activate();
+        frame->updateGeometry();
+    }
+};
+
 bool fitsShort(const QString& text, int* value)
 {
     return readInteger(text, value) && *value >= std::numeric_limits<short>::min() &&
@@ -214,6 +255,7 @@ void Form2::layOut()
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     grid->setHorizontalSpacing(kPageLeft - kMargin - kPageListWidth);
+    grid->setVerticalSpacing(kMargin + 2); // pages 310 high at the designed size
     grid->addWidget(List2, 0, 0);
     for (QGroupBox* page : pages_) {
         QSizePolicy policy = page->sizePolicy();
@@ -221,13 +263,18 @@ void Form2::layOut()
         page->setSizePolicy(policy);
         grid->addWidget(page, 0, 1);
     }
+    auto* measure = new MeasureWhileHidden(this);
+    for (QGroupBox* page : pages_)
+        measure->take(page);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(kMargin);
     buttons->addStretch();
     buttons->addWidget(Command3);
     buttons->addWidget(Command4);
     grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setRowMinimumHeight(1, kButtonRowHeight);
     resize(kWidth, kHeight);
     grid->activate();
 }

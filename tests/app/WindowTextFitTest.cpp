@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -223,10 +224,18 @@ TEST_P(WindowTextFit, EveryWindowShowsItsTextsWhole)
     player.setStatusText(QStringLiteral("bitrate: 128"));
     player.setFormatText(QStringLiteral("mp3"));
 
+    // The note under a player command that names no program.
+    settings.Option1[1]->setChecked(true);
+    settings.Text3->setText(QStringLiteral("/nonexistent/players/with-a-rather-long-name %1"));
+
     TextFit fit;
+    fit.check(&settings, QStringLiteral("settings"));
+    const QSize settingsSize = settings.size(); // room for every page: it keeps its size
     for (int page = 0; page < 5; ++page) {
         settings.List2->setCurrentRow(page);
         fit.check(&settings, QStringLiteral("settings page %1").arg(page));
+        EXPECT_EQ(settings.width(), settingsSize.width()) << page;
+        EXPECT_EQ(settings.height(), settingsSize.height()) << page;
     }
     const QString names[] = {QStringLiteral("new entry"), QStringLiteral("edit entry"), QStringLiteral("first start"),
                              QStringLiteral("about"), QStringLiteral("search"), QStringLiteral("reload"),

@@ -27,12 +27,14 @@ OWN_URL = "http://127.0.0.1:9/own.pls"
 PLAYER_COMMAND = "cat %1"
 HIDDEN_GENRE = 3  # "Comedy"
 
-# Places in the settings dialog, in pixels from its top left (the window
-# has a fixed size of 427 x 364).
+# Places in the settings dialog, in pixels from its top left (the pages
+# stand at 184, 8 and are 310 high; the window grows with its texts from
+# 427 x 364). OK and Cancel sit in its bottom right corner: their places
+# are counted from there.
 PAGE_ROW = 14           # height of a row of the page list
 PAGE_LIST = (60, 15)    # centre of the first page list row
-OK_BUTTON = (276, 341)
-CANCEL_BUTTON = (373, 341)
+OK_FROM_CORNER = (136, 22)
+CANCEL_FROM_CORNER = (48, 22)
 LANGUAGE_BOX = (300, 168)
 GENRE_CHECK = (206, 44)  # check box of the first genre
 GENRE_ROW = 14
@@ -64,6 +66,10 @@ class SettingsWalk(TrayWalk):
 
     def click(self, window, x, y, button="1"):
         self.desktop.xdotool("mousemove", "--window", window, str(x), str(y), "click", button)
+
+    def click_from_corner(self, window, place):
+        size = self.desktop.geometry(window)
+        self.click(window, size["WIDTH"] - place[0], size["HEIGHT"] - place[1])
 
     def page(self, window, number):
         x, y = PAGE_LIST
@@ -156,7 +162,7 @@ def main():
             walk.keys("Return")  # OK is the default button
             wait_for("the entry dialog to close", lambda: walk.named_window("Add Own Entry") is None)
             shot("own-entries")
-            walk.click(settings, *OK_BUTTON)
+            walk.click_from_corner(settings, OK_FROM_CORNER)
             wait_for("the settings dialog to close", lambda: walk.named_window("Einstellungen") is None
                      and walk.named_window("Tunelark Settings") is None)
 
@@ -178,7 +184,7 @@ def main():
             settings = walk.open_settings("Tunelark-Einstellungen")
             walk.page(settings, 1)
             shot("settings-german")
-            walk.click(settings, *CANCEL_BUTTON)
+            walk.click_from_corner(settings, CANCEL_FROM_CORNER)
             wait_for("the settings dialog to close", lambda: walk.named_window("Tunelark-Einstellungen") is None)
 
             # Quit from the menu: the last item, now "Beenden".
