@@ -10,6 +10,7 @@ target, one per line:
                                       hidebroken, order=clickcount, reverse, limit
   /json/stations/topclick/N           the N most clicked stations that passed their check
   /json/url/UUID                      counts a click on the station, answers its addresses
+  a station's own address on this server  an empty playlist (the walks start no stream)
 Anything else is answered with 404 and an empty array. In the stations'
 addresses "{self}" stands for this server's own address.
 
@@ -95,8 +96,23 @@ class ServiceHandler(BaseHTTPRequestHandler):
             return 200, {"ok": False, "message": "station not found"}
         return 404, []
 
+    def own_station_playlist(self):
+        address = self.server.own + self.path
+        if not any(address in (s.get("url"), s.get("url_resolved")) for s in self.server.stations):
+            return None
+        return b"[playlist]\r\nNumberOfEntries=0\r\nVersion=2\r\n"
+
     def do_GET(self):
         self.server.log_request_target(self.path)
+        playlist = self.own_station_playlist()
+        if playlist is not None:
+            self.send_response(200)
+            self.send_header("Content-Type", "audio/x-scpls")
+            self.send_header("Content-Length", str(len(playlist)))
+            self.send_header("Connection", "close")
+            self.end_headers()
+            self.wfile.write(playlist)
+            return
         if self.path.startswith("/json/url/"):
             status, value = self.answer()
             body = json.dumps(value).encode("utf-8")
@@ -135,6 +151,7 @@ def main():
         stations = [s for s in json.load(source) if isinstance(s, dict)]
     server = ServiceServer(args.port, stations, args.log)
     own = "http://127.0.0.1:%d" % server.server_address[1]
+    server.own = own
     for station in stations:
         for field in ("url", "url_resolved"):
             if isinstance(station.get(field), str):
