@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 // Qt's window for a tray icon embedded by XEmbed; it reports a press as the activation.
@@ -14,9 +16,22 @@ bool isEmbeddedIconWindow(const QObject* object)
 {
     return object->isWidgetType() && qstrcmp(object->metaObject()->className(), "QSystemTrayIconSys") == 0;
 }
+
+// The focus still lies with a window that is no longer shown: the desktop
+// has taken it away, and the application learns so a moment later.
+bool focusLeavingClosedWindow()
+{
+    const QWindow* focus = QGuiApplication::focusWindow();
+    return focus && !focus->isVisible();
+}
 } // namespace
 
-TrayIcon::TrayIcon(QObject* parent) : QObject(parent) {}
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
+{
+    focusSettle_.setSingleShot(true);
+    focusSettle_.setInterval(kFocusSettleMs);
+    connect(&focusSettle_, &QTimer::timeout, this, &TrayIcon::reportWaiting);
+}
 
 TrayIcon::~TrayIcon()
 {
@@ -70,7 +85,7 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
         // does not run inside the window's mouse handling.
         const int id = releaseMessageIdFor(static_cast<QMouseEvent*>(event)->button());
         if (id != 0)
-            QMetaObject::invokeMethod(this, [this, id] { emit mouseMessage(id); }, Qt::QueuedConnection);
+            report(id);
     }
     return true; // presses (a double click's second one too) open nothing
 }
@@ -115,7 +130,34 @@ void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
     const int id = messageIdFor(reason);
     if (id != 0)
-        emit mouseMessage(id);
+        report(id);
+}
+
+void TrayIcon::report(int messageId)
+{
+    const bool waiting = waitingMessage_ != 0;
+    waitingMessage_ = messageId;
+    if (waiting)
+        return;
+    if (!focusLeavingClosedWindow()) {
+        QMetaObject::invokeMethod(this, &TrayIcon::reportWaiting, Qt::QueuedConnection);
+        return;
+    }
+    // Queued: the change of the application's state runs to its end first.
+    focusMoved_ = connect(qApp, &QGuiApplication::focusWindowChanged, this, &TrayIcon::reportWaiting,
+                          Qt::QueuedConnection);
+    focusSettle_.start();
+}
+
+void TrayIcon::reportWaiting()
+{
+    const int id = waitingMessage_;
+    if (id == 0)
+        return;
+    waitingMessage_ = 0;
+    disconnect(focusMoved_);
+    focusSettle_.stop();
+    emit mouseMessage(id);
 }
 
 void TrayIcon::popUp(QMenu* menu)

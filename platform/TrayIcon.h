@@ -7,11 +7,15 @@
 // buttons are watched on that window, so a menu opens on the release, not
 // on the press as Qt reports it; where the tray host reports only clicks
 // (StatusNotifierItem) the click is taken as the release.
+// A click that comes while the focus still lies with a window that has just
+// closed is reported once the focus has left it: the application turns
+// inactive then, and that closes any menu already open.
 
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 class QMenu;
 
@@ -59,6 +63,11 @@ public:
     static int messageIdFor(QSystemTrayIcon::ActivationReason reason);
     // The mouse message id of a button released on the embedded icon window; 0 for none.
     static int releaseMessageIdFor(Qt::MouseButton button);
+    // Emits mouseMessage(messageId) from the event loop, once the focus
+    // has settled; a later click while one waits replaces it.
+    void report(int messageId);
+    // How long a click waits at most for the focus to leave a closed window.
+    static constexpr int kFocusSettleMs = 1000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +77,11 @@ signals:
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    void reportWaiting();
+
+    int waitingMessage_ = 0;
+    QMetaObject::Connection focusMoved_;
+    QTimer focusSettle_;
 
     QSystemTrayIcon* tray_ = nullptr;
     QIcon icon_;

@@ -6,8 +6,12 @@
 #include "resources/Resources.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 QImage iconImage(const QIcon& icon)
@@ -175,4 +179,37 @@ TEST_F(TrayMenuTest, InvalidNormalIconFileIsReportedOnceAtLoad)
     f.setNormalIcon();
     EXPECT_EQ(messages_.texts.size(), 1);
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
+}
+
+// A click right after a window closed, while the application is still to
+// learn that its focus is gone: the menu waits for that, as the news
+// closes every menu already open.
+TEST(TrayIconClick, WaitsWhileTheFocusIsStillOnAClosedWindow)
+{
+    QWidget closing;
+    QWidget next;
+    closing.show();
+    closing.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == closing.windowHandle(); }));
+    closing.hide();
+    ASSERT_EQ(QGuiApplication::focusWindow(), closing.windowHandle());
+
+    TrayIcon icon;
+    QList<int> reported;
+    QObject::connect(&icon, &TrayIcon::mouseMessage, [&](int id) { reported << id; });
+    icon.report(TrayIcon::kLeftButtonUp);
+    icon.report(TrayIcon::kRightButtonUp); // the later click of the two
+    QTest::qWait(100);
+    EXPECT_TRUE(reported.isEmpty());
+
+    next.show();
+    next.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reported.isEmpty(); }, 5000));
+    EXPECT_EQ(QGuiApplication::focusWindow(), next.windowHandle());
+    EXPECT_EQ(reported, QList<int>{TrayIcon::kRightButtonUp});
+
+    // With the focus on a shown window a click goes out at once.
+    icon.report(TrayIcon::kLeftButtonUp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.size() == 2; }, 5000));
+    EXPECT_EQ(reported.last(), TrayIcon::kLeftButtonUp);
 }
