@@ -10,12 +10,6 @@ bool FileExists(const QString& path)
     return info.isFile() && !GetFileName(path).startsWith(u'.');
 }
 
-bool somethingAt(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
 QString RPP(const QString& path)
 {
     return path.endsWith(u'/') ? path : path + u'/';

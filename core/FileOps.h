@@ -7,10 +7,6 @@
 // with "." (hidden). Folders and missing paths give false.
 bool FileExists(const QString& path);
 
-// True when anything at all stands at path: a file, a folder, a FIFO, a
-// device or a link, even one that leads nowhere.
-bool somethingAt(const QString& path);
-
 // path with "/" appended when its last character is not "/".
 QString RPP(const QString& path);
 

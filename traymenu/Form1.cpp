@@ -14,6 +14,7 @@
 #include "traymenu/SpecialsList.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 
 #include <algorithm>
@@ -114,7 +115,7 @@ QString Form1::dataFile(const QString& name) const
     // Whatever stands at the user's own name is his: a FIFO or a folder there
     // is refused when read and so never replaced by the shipped copy's lines.
     const QString own = globals().dataFolder() + u'/' + name;
-    if (somethingAt(own))
+    if (QFileInfo::exists(own))
         return own;
     const QString shipped = globals().installationDataFolder() + u'/' + name;
     return FileExists(shipped) ? shipped : QString();
