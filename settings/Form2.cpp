@@ -482,6 +482,14 @@ void Form2::connectArrow(QToolButton* image, ArrowRepeat& repeat)
 
 void Form2::loadFromGlobals()
 {
+    fillLanguageBox(ic1, listLanguages(userLanguageFolder()));
+    List2->setCurrentRow(0);
+    selectPage(0);
+    showSettingsInForce();
+}
+
+void Form2::showSettingsInForce()
+{
     const Globals& g = globals();
     Check1->setChecked(g.showsplash == 1);
     Check2->setChecked(g.showreloadallwindow.toDouble() != 0);
@@ -489,21 +497,34 @@ void Form2::loadFromGlobals()
     Check3->setChecked(autostartEntryExists());
     Option1[std::clamp(g.player, 0, 2)]->setChecked(true);
     Text3->setText(g.playerpath);
-    fillLanguageBox(ic1, listLanguages(userLanguageFolder()));
-    const int configured = languageBoxIndex(ic1, g.language);
-    if (configured >= 0) {
-        const QSignalBlocker quiet(ic1);
-        ic1->setCurrentIndex(configured);
-    }
-    List2->setCurrentRow(0);
-    selectPage(0);
-    ownEntriesChanged = 0;
+    // No file of the configured language: the built-in texts are in force.
+    showConfiguredLanguage(true);
     Combo1->setCurrentIndex(std::clamp(g.leftmouse, 0, 2));
     leftSelected(Combo1->currentIndex());
     Combo2->setCurrentIndex(std::clamp(g.rightmouse, 0, 2));
     rightSelected(Combo2->currentIndex());
     Check5->setChecked(g.playerstart == 1);
+    showGenresAndNumbers();
     loadOwnEntries();
+}
+
+void Form2::showConfiguredLanguage(bool builtInWhenMissing)
+{
+    int configured = languageBoxIndex(ic1, globals().language);
+    if (configured < 0 && builtInWhenMissing)
+        configured = languageBoxIndex(ic1, kBuiltInLanguageKey);
+    if (configured >= 0) {
+        const QSignalBlocker quiet(ic1);
+        ic1->setCurrentIndex(configured);
+    }
+}
+
+void Form2::showGenresAndNumbers()
+{
+    for (int i = 0; i < kGenreCount && i < List1->count(); ++i)
+        List1->item(i)->setCheckState(host_.isGenreVisible(i) ? Qt::Checked : Qt::Unchecked);
+    Text1->setText(host_.maxentry());
+    Text2->setText(QString::number(globals().maxchar));
 }
 
 void Form2::applyTexts(const Texts& texts)
@@ -586,16 +607,10 @@ void Form2::selectPage(int page)
 
 void Form2::open()
 {
-    for (int i = 0; i < kGenreCount && i < List1->count(); ++i)
-        List1->item(i)->setCheckState(host_.isGenreVisible(i) ? Qt::Checked : Qt::Unchecked);
-    const int configured = languageBoxIndex(ic1, globals().language);
-    if (configured >= 0) {
-        const QSignalBlocker quiet(ic1);
-        ic1->setCurrentIndex(configured);
-    }
+    showGenresAndNumbers();
+    showConfiguredLanguage();
+    languageLineAtOpen_ = Label2->text();
     List1->setCurrentRow(0);
-    Text1->setText(host_.maxentry());
-    Text2->setText(QString::number(globals().maxchar));
     Check3->setChecked(autostartEntryExists());
     refreshOwnEntries();
     show();
@@ -664,7 +679,10 @@ void Form2::writeOwnEntries()
 
 void Form2::cancel()
 {
-    loadOwnEntries();
+    // Every page back to the settings in force: the next OK applies only
+    // what is entered after this.
+    showSettingsInForce();
+    Label2->setText(languageLineAtOpen_);
     hide();
 }
 

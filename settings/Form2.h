@@ -1,8 +1,8 @@
 #pragma once
 // The settings dialog: five pages picked from the list on the left, "OK"
 // applies them all at once to the settings globals, the main form's genre
-// heads, the language and the own entries (special.dat); "Cancel" only
-// takes the own entries back. Not modal: the tray menus stay usable while
+// heads, the language and the own entries (special.dat); "Cancel" takes
+// every page back to the settings in force. Not modal: the tray menus stay usable while
 // it is open. Created hidden while the main form loads; the close command
 // destroys it, and the next "Settings" builds a new one.
 
@@ -63,7 +63,8 @@ public:
     void open();
     // "OK", in its order; hides the window.
     void applySettings();
-    // "Cancel": the own entries back from the file; hides the window.
+    // "Cancel": every page back to the settings in force and the own entries
+    // back from the file; hides the window.
     void cancel();
     // The own entries anew from special.dat (the user's, else the
     // installation's); edits not yet saved are dropped.
@@ -182,6 +183,13 @@ private:
     void buildSystrayPage();
     void connectControls();
     void loadFromGlobals();
+    // Every page from the settings globals, the host and special.dat.
+    void showSettingsInForce();
+    // The language box at the configured language; where the box has no
+    // such entry it keeps its selection, or takes the built-in entry.
+    void showConfiguredLanguage(bool builtInWhenMissing = false);
+    // The genre check marks and the two numbers from the program's state.
+    void showGenresAndNumbers();
     void languageSelected(int index);
     void leftSelected(int index);
     void rightSelected(int index);
@@ -208,4 +216,5 @@ private:
     QPointer<QDialog> openDialog_; // the dialog waited for, if any
     QStringList removedOwnEntries_; // file lines of the own entries removed since the last reading
     bool ownEntriesRefreshDue_ = false;
+    QString languageLineAtOpen_; // Label2 as "Settings" showed it
 };

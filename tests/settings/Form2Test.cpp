@@ -239,6 +239,54 @@ TEST_F(Form2Test, OkAppliesEveryPageInItsOrder)
     EXPECT_EQ(f.ownEntriesChanged, 0);
 }
 
+TEST_F(Form2Test, CancelTakesEveryPageBackSoTheNextOkAppliesNothingOfIt)
+{
+    writeFile(userLang("de.vekl"), "language:Deutsch\r\nauthor:Anna\r\n1035:Beenden\r\n");
+    Globals& g = globals();
+    g.player = 2;
+    g.playerpath = QStringLiteral("mpv %1");
+    g.maxchar = 50;
+    g.language = QStringLiteral("0"); // the built-in texts
+    const Globals before = g;
+    Form2& f = load();
+    f.open();
+    const QString languageLine = f.Label2->text();
+    f.Check1->setChecked(!f.Check1->isChecked());
+    f.Check2->setChecked(!f.Check2->isChecked());
+    f.Check3->setChecked(true);
+    f.Check4->setChecked(!f.Check4->isChecked());
+    f.List1->item(3)->setCheckState(Qt::Unchecked);
+    f.ic1->setCurrentIndex(f.ic1->findData(QStringLiteral("de.vekl")));
+    f.Text1->setText(QStringLiteral("77"));
+    f.Text2->setText(QStringLiteral("66"));
+    f.Option1[1]->setChecked(true);
+    f.Text3->setText(QStringLiteral("sh %1"));
+    f.Combo2->setCurrentIndex(1);
+    f.Check5->setChecked(!f.Check5->isChecked());
+    f.cancel();
+
+    f.open();
+    EXPECT_EQ(f.Label2->text(), languageLine);
+    EXPECT_TRUE(f.Option1[2]->isChecked());
+    EXPECT_EQ(f.Text3->text(), "mpv %1");
+    EXPECT_EQ(f.Combo2->currentIndex(), 0);
+    f.applySettings();
+    EXPECT_EQ(g.showsplash, before.showsplash);
+    EXPECT_EQ(g.showreloadallwindow, before.showreloadallwindow);
+    EXPECT_EQ(g.reloadonstartup, before.reloadonstartup);
+    EXPECT_EQ(g.language, before.language);
+    EXPECT_EQ(g.maxchar, 50);
+    EXPECT_EQ(g.player, 2);
+    EXPECT_EQ(g.playerpath, "mpv %1");
+    EXPECT_EQ(g.leftmouse, before.leftmouse);
+    EXPECT_EQ(g.rightmouse, before.rightmouse);
+    EXPECT_EQ(g.playerstart, before.playerstart);
+    EXPECT_TRUE(host_.visible[3]);
+    EXPECT_EQ(host_.maxentryText, "20");
+    EXPECT_FALSE(host_.calls.contains("texts"));
+    EXPECT_FALSE(autostartEntryExists());
+}
+
 TEST_F(Form2Test, BuiltInLanguageStoresZeroAndKeepsTheTexts)
 {
     writeFile(userLang("de.vekl"), "language:Deutsch\r\n1035:Beenden\r\n");
