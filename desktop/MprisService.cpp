@@ -39,8 +39,8 @@ bool MprisService::registerOnBus()
         return true;
     if (!bus_.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors))
         return false;
-    name_ = std::make_unique<BusNameClaim>(bus_, kServiceName, QStringLiteral("the media keys and controls of the desktop"),
-                                           messages_);
+    name_ = std::make_unique<BusNameClaim>(
+        bus_, kServiceName, QStringLiteral("the desktop's media keys and controls do not see Tunelark yet"), messages_);
     if (!name_->claim()) {
         name_.reset();
         bus_.unregisterObject(kObjectPath);

@@ -31,8 +31,11 @@ bool HandoffWindow::load(const QDBusConnection& bus, Messages& messages)
         return false;
     if (!connection.registerObject(kHandoffPath, this, QDBusConnection::ExportScriptableSlots))
         return false;
-    name_ = std::make_unique<BusNameClaim>(connection, kHandoffService,
-                                           QStringLiteral("the hand-off of stations from other programs"), messages);
+    name_ = std::make_unique<BusNameClaim>(
+        connection, kHandoffService,
+        QStringLiteral("programs that hand stations to Tunelark by that name do not reach it yet "
+                       "(\"tunelark --add-own\" does)"),
+        messages);
     if (!name_->claim()) {
         name_.reset();
         connection.unregisterObject(kHandoffPath);

@@ -15,9 +15,9 @@ const QString kDaemonPath = QStringLiteral("/org/freedesktop/DBus");
 const QString kDaemonInterface = QStringLiteral("org.freedesktop.DBus");
 } // namespace
 
-BusNameClaim::BusNameClaim(const QDBusConnection& bus, QString name, QString what, Messages& messages,
+BusNameClaim::BusNameClaim(const QDBusConnection& bus, QString name, QString consequence, Messages& messages,
                            QObject* parent)
-    : QObject(parent), bus_(bus), name_(std::move(name)), what_(std::move(what)), messages_(messages)
+    : QObject(parent), bus_(bus), name_(std::move(name)), consequence_(std::move(consequence)), messages_(messages)
 {
 }
 
@@ -86,9 +86,9 @@ void BusNameClaim::onNameLost(const QString& name)
 void BusNameClaim::tellHeldByOther()
 {
     traceEvent("bus-name-queued");
-    const QString text = QStringLiteral("Another program holds the name %1 on the session bus, so %2 does not "
-                                        "work yet.\nTunelark takes the name over as soon as that program lets it go.")
-                             .arg(name_, what_);
+    const QString text = QStringLiteral("Another program holds the name %1 on the session bus: %2.\n"
+                                        "Tunelark takes the name over as soon as that program lets it go.")
+                             .arg(name_, consequence_);
     // After the caller's step: a box must not hold up the start.
     postToUi([guard = QPointer<BusNameClaim>(this), messages = &messages_, text] {
         if (!guard.isNull())

@@ -13,8 +13,9 @@ class Messages;
 class BusNameClaim : public QObject {
     Q_OBJECT
 public:
-    // what names the service in the message, e.g. "the hand-off of stations".
-    BusNameClaim(const QDBusConnection& bus, QString name, QString what, Messages& messages,
+    // consequence tells the user what waiting for the name means, e.g.
+    // "the desktop's media controls do not see Tunelark yet".
+    BusNameClaim(const QDBusConnection& bus, QString name, QString consequence, Messages& messages,
                  QObject* parent = nullptr);
     ~BusNameClaim() override;
 
@@ -42,7 +43,7 @@ private:
 
     QDBusConnection bus_;
     QString name_;
-    QString what_;
+    QString consequence_;
     Messages& messages_;
     bool claimed_ = false;
     bool owned_ = false;
