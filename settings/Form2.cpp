@@ -874,10 +874,9 @@ void Form2::updatePlayerNote()
 {
     QString note;
     if (Option1[1]->isChecked() && playerProgram(Text3->text()).isEmpty()) {
-        const QStringList words = splitWords(Text3->text(), QStringLiteral(" "));
-        note = words.isEmpty() ? QStringLiteral("No player command: the default player is used.")
-                               : QStringLiteral("\"%1\" names no program: the default player is used.")
-                                     .arg(words.first());
+        const QString word = playerCommandWord(Text3->text());
+        note = word.isEmpty() ? QStringLiteral("No player command: the default player is used.")
+                              : QStringLiteral("\"%1\" names no program: the default player is used.").arg(word);
     }
     LabelPlayerNote->setText(note);
     LabelPlayerNote->setVisible(!note.isEmpty());

@@ -1,16 +1,21 @@
 #include "settings/PlayerCommand.h"
 
-#include "settings/LanguageFile.h"
+#include "platform/ShellOpen.h"
 
 #include <QFileInfo>
 #include <QStandardPaths>
 
+QString playerCommandWord(const QString& command)
+{
+    // The launcher's own split: a quoted path may hold blanks.
+    return splitCommandLine(command).value(0);
+}
+
 QString playerProgram(const QString& command)
 {
-    const QStringList words = splitWords(command, QStringLiteral(" "));
-    if (words.isEmpty())
+    const QString first = playerCommandWord(command);
+    if (first.isEmpty())
         return {};
-    const QString& first = words.first();
     if (!first.contains(u'/'))
         return QStandardPaths::findExecutable(first);
     const QFileInfo file(first);

@@ -4,7 +4,11 @@
 
 #include <QString>
 
-// The program the command's first word names (the word split off by
-// blanks, see splitWords): a word holding "/" must be an executable file,
-// any other word is looked up on PATH. Empty when there is none.
+// The command's first word as the launcher takes it (blanks separate,
+// double quotes group, so a quoted path may hold blanks); empty for none.
+QString playerCommandWord(const QString& command);
+
+// The program the command's first word names: a word holding "/" must be
+// an executable file, any other word is looked up on PATH. Empty when there
+// is none.
 QString playerProgram(const QString& command);

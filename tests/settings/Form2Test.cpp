@@ -598,14 +598,23 @@ TEST_F(Form2Test, PlayerCommandNeedsAProgramByPathOrOnPath)
         {"tunelark-no-such-player %1", 0},
         {"/nonexistent/mpv %1", 0},
         {"@data %1", 0}, // a file, but no program
+        {"\"@program\" %1", 1}, // quoted, the path holds a blank
+        {"@program %1", 0},     // unquoted, the blank ends the word
+        {"\"/nonexistent/My Player/play\" %1", 0},
+        {"\"@data\" %1", 0},
         {"", 0},
     };
     const QString data = root.filePath(QStringLiteral("not-a-program"));
     writeFile(data, "x");
     QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner);
+    const QString program = root.filePath(QStringLiteral("My Player/play"));
+    writeFile(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Form2& f = load();
     for (const Case& c : cases) {
-        const QString command = QString::fromLatin1(c.command).replace(QStringLiteral("@data"), data);
+        const QString command = QString::fromLatin1(c.command)
+                                    .replace(QStringLiteral("@data"), data)
+                                    .replace(QStringLiteral("@program"), program);
         f.Option1[1]->setChecked(true);
         f.Text3->setText(command);
         f.applySettings();
