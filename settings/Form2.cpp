@@ -8,6 +8,7 @@
 #include "core/ListLine.h"
 #include "core/Texts.h"
 #include "core/TextFile.h"
+#include "platform/WindowFit.h"
 #include "platform/ModalDialog.h"
 #include "settings/Autostart.h"
 #include "settings/LanguageFile.h"
@@ -143,46 +144,6 @@ QHBoxLayout* numberRow(QLineEdit* field, QToolButton* up, QToolButton* down)
     return row;
 }
 
-// Qt measures a page only while it is shown: the controls of a frame never
-// shown count as hidden in its layout, and a hidden frame's layout is not
-// brought up to date when a text changes. The window keeps room for every
-// page, so a hidden frame is measured here: its controls shown (they stay
-// unseen until the frame is), its layout updated on every request.
-class MeasureWhileHidden : public QObject {
-public:
-    explicit MeasureWhileHidden(QObject* parent) : QObject(parent) {}
-
-    void take(QGroupBox* frame)
-    {
-        for (QWidget* control : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control->testAttribute(Qt::WA_WState_ExplicitShowHide))
-                continue;
-            control->show();
-            if (auto* inner = qobject_cast<QGroupBox*>(control))
-                take(inner);
-        }
-        frame->installEventFilter(this);
-        measure(frame);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* frame = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::LayoutRequest && !frame->isVisible())
-            measure(frame);
-        return false;
-    }
-
-private:
-    static void measure(QWidget* frame)
-    {
-        if (QLayout* layout = frame->layout())
-            layout->activate();
-        frame->updateGeometry();
-    }
-};
-
 bool fitsShort(const QString& text, int* value)
 {
     return readInteger(text, value) && *value >= std::numeric_limits<short>::min() &&
@@ -263,9 +224,8 @@ void Form2::layOut()
         page->setSizePolicy(policy);
         grid->addWidget(page, 0, 1);
     }
-    auto* measure = new MeasureWhileHidden(this);
     for (QGroupBox* page : pages_)
-        measure->take(page);
+        measureWhileHidden(page);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     auto* buttons = new QHBoxLayout;
@@ -275,6 +235,7 @@ void Form2::layOut()
     buttons->addWidget(Command4);
     grid->addLayout(buttons, 1, 0, 1, 2);
     grid->setRowMinimumHeight(1, kButtonRowHeight);
+    growForWrappedLines(this);
     resize(kWidth, kHeight);
     grid->activate();
 }

@@ -251,6 +251,34 @@ TEST_P(WindowTextFit, EveryWindowShowsItsTextsWhole)
     windows.about().unload();
 }
 
+// Lines of any length that wrap: a language file's author line and the note
+// under a player command that names no program make the dialog taller.
+class WrappedTextFit : public TrayMenuTest {};
+
+TEST_F(WrappedTextFit, TheSettingsDialogGrowsForLinesThatWrap)
+{
+    QDir().mkpath(userLanguageFolder());
+    writeFile(userLanguageFolder() + QStringLiteral("/long.vekl"),
+              "language:Long\r\nauthor:A long line of translators, each of whom is thanked here by name, "
+              "with the towns they live in and the years they gave to the work\r\n");
+    loadForm();
+    Form2& settings = form().settingsDialog();
+    settings.open();
+    QCoreApplication::processEvents();
+    const int designed = settings.height();
+    settings.ic1->setCurrentIndex(languageBoxIndex(settings.ic1, QStringLiteral("long.vekl")));
+    settings.Option1[1]->setChecked(true);
+    settings.Text3->setText(QStringLiteral("/opt/a/folder/that/goes/on/for/a/while/and/then/some/more/player %1"));
+
+    TextFit fit;
+    fit.check(&settings, QStringLiteral("settings page 0"));
+    settings.List2->setCurrentRow(1);
+    fit.check(&settings, QStringLiteral("settings page 1"));
+    EXPECT_TRUE(fit.cuts().isEmpty()) << fit.cuts().join(u'\n').toStdString();
+    EXPECT_GT(settings.height(), designed);
+    settings.hide();
+}
+
 INSTANTIATE_TEST_SUITE_P(ShippedLanguages, WindowTextFit,
                          ::testing::Values("", "deutsch.vekl", "francais.vekl", "espanol.vekl"),
                          [](const ::testing::TestParamInfo<const char*>& c) {
