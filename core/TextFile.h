@@ -20,7 +20,9 @@ inline constexpr qint64 kSettingsFileLimit = 1 * kMiB; // settings.cfg, tunelark
 inline constexpr qint64 kLanguageFileLimit = 4 * kMiB;
 inline constexpr qint64 kListFileLimit = 64 * kMiB; // genre caches, favs.dat, special.dat
 inline constexpr qint64 kIconFileLimit = 4 * kMiB;
-inline constexpr qint64 kPlaylistFileLimit = 4 * kMiB;
+// Beyond the least largest download (maxdownload in site.cfg), so a playlist
+// that was taken is also read.
+inline constexpr qint64 kPlaylistFileLimit = 64 * kMiB;
 
 struct FileRead {
     ReadStatus status = ReadStatus::Missing;
