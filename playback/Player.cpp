@@ -70,6 +70,24 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel&
     connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { applyVolume(value); });
     setVolume(globals().volume);
     window_->setStateText(QStringLiteral("stop"));
+    stream_->setStateListener([this](PlayState state) { showPlayState(state); });
+}
+
+void Player::showPlayState(PlayState state)
+{
+    if (state == PlayState::Starting) {
+        window_->showStarted();
+        host_.setPlayChecked(true);
+    } else if (state == PlayState::Stopped) {
+        window_->setStateText(QStringLiteral("stop")); // the play button's idle face
+        host_.setPlayChecked(false);
+    }
+    emit playStateChanged();
+}
+
+PlayState Player::playState() const
+{
+    return stream_->state();
 }
 
 Player::~Player()
@@ -81,6 +99,7 @@ Player::~Player()
 void Player::playstation(const QString& url)
 {
     traceEvent("station-started");
+    stream_->cancelStart(); // another station: the one still starting never plays
     host_.setFormCaption(kLoadingCaption);
     QString path;
     const bool fetched = fetchPlaylist(url, &path);
@@ -201,10 +220,7 @@ void Player::startplayer(int index)
     }
     // Entry index of the list, which the caller's item shows; never outside it.
     const QString url = streams().value(std::clamp(index, 0, int(streams().size()) - 1));
-    if (!stream_->start(url))
-        return;
-    window_->showStarted();
-    host_.setPlayChecked(true);
+    stream_->start(url); // its state shows on the play button and the Play item
 }
 
 void Player::stopplayer()

@@ -18,6 +18,7 @@ class Downloader;
 class MenuModel;
 class PlayerWindow;
 class StreamPlayer;
+enum class PlayState;
 class VolumeForm;
 
 // playerpath with every "%1" replaced by the quoted playlist path.
@@ -88,10 +89,17 @@ public:
     PlayerWindow* window() const { return window_; }
     VolumeForm* volumeForm() const { return volform_; }
     StreamPlayer& streamPlayer() { return *stream_; }
+    // Whether it plays, as the media controls see it.
+    PlayState playState() const;
     // The volume setting into the pop-up's slider, and from there everywhere.
     void setVolume(int value);
 
+signals:
+    void playStateChanged();
+
 private:
+    // A new state on the play button and the Play item.
+    void showPlayState(PlayState state);
     bool fetchPlaylist(const QString& url, QString* path);
     void dispatch(const QString& url, const QString& path);
     void fillStreamItems();

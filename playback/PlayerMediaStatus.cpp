@@ -21,19 +21,15 @@ PlayerMediaStatus::PlayerMediaStatus(Player& player, QObject* parent) : PlayerSt
         connect(window, &PlayerWindow::shownPlayChanged, this, &PlayerStatus::changed);
         window->installEventFilter(this);
     }
+    connect(&player_, &Player::playStateChanged, this, &PlayerStatus::changed);
     if (VolumeForm* volume = player_.volumeForm())
         connect(volume, &VolumeForm::valueChanged, this, &PlayerStatus::changed);
 }
 
 bool PlayerMediaStatus::isPlaying() const
 {
-    // While a stream opens, buffers or plays, the state text holds progress or
-    // the station's name; "stop" once it was stopped, and a stream that did
-    // not open leaves "not playing" in the song line.
-    const PlayerWindow* window = player_.window();
-    StreamPlayer& stream = player_.streamPlayer();
-    return window && window->lblName != u"stop" && window->lblSong->text() != kNotPlaying
-           && (stream.stream() != 0 || stream.isStarting());
+    // A start under way counts: the desktop shows what was asked for.
+    return player_.playState() != PlayState::Stopped;
 }
 
 QString PlayerMediaStatus::stationName() const

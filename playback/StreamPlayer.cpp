@@ -20,7 +20,6 @@ struct StreamPlayer::Shared {
 
     Recorder& recorder;
     std::atomic<HSTREAM> hstream{0};
-    std::atomic<bool> hthread{false};
     std::atomic<bool> ending{false};
     std::atomic<int> volume{10000};
 
@@ -31,21 +30,51 @@ struct StreamPlayer::Shared {
     QString playStartText;
     QString outcome;
     QString url;
+    std::shared_ptr<Attempt> current;     // the latest start
+    std::shared_ptr<Attempt> streamOwner; // the attempt whose stream hstream is
+    int running = 0;                      // threads that have not ended
 
-    // Hands a change of the window to the user-interface thread.
+    // A cancel and the start of playback never cross.
+    std::mutex playMutex;
+
+    // The user-interface thread's own.
+    PlayState state = PlayState::Stopped;
+    std::function<void(PlayState)> listener;
+
+    void setState(PlayState next)
+    {
+        if (state == next)
+            return;
+        state = next;
+        if (listener)
+            listener(next);
+    }
+};
+
+struct StreamPlayer::Attempt : std::enable_shared_from_this<Attempt> {
+    explicit Attempt(const std::shared_ptr<Shared>& s) : shared(*s), owner(s) {}
+
+    Shared& shared; // outlives the attempt's stream and thread
+    std::weak_ptr<Shared> owner; // for work that reaches the user-interface thread later
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> finished{false};
+    std::atomic<bool> downloadEnded{false};
+
+    // Hands a change of the window to the user-interface thread; dropped
+    // there when this attempt was cancelled meanwhile.
     void post(std::function<void(PlayerDisplay&)> change)
     {
         QPointer<QObject> target;
         PlayerDisplay* shown = nullptr;
         {
-            std::lock_guard lock(mutex);
-            target = guard;
-            shown = display;
+            std::lock_guard lock(shared.mutex);
+            target = shared.guard;
+            shown = shared.display;
         }
         if (!shown)
             return;
-        postToUi([target, shown, change = std::move(change)] {
-            if (target)
+        postToUi([target, shown, self = shared_from_this(), change = std::move(change)] {
+            if (target && !self->cancelled)
                 change(*shown);
         });
     }
@@ -61,17 +90,37 @@ struct StreamPlayer::Shared {
     {
         post([text](PlayerDisplay& d) { d.setStatusText(text); });
     }
+    // The thread's last word: playback began, or it did not. A stream whose
+    // download ended before that is over as well.
+    void postOutcome(bool played)
+    {
+        postToUi([self = shared_from_this(), owner = owner, played] {
+            const std::shared_ptr<Shared> player = owner.lock();
+            if (player && !self->cancelled)
+                player->setState(played && !self->downloadEnded ? PlayState::Playing : PlayState::Stopped);
+        });
+    }
+    // The server closed the stream for good (the engine's reconnects gave up).
+    void postEnded()
+    {
+        postToUi([self = shared_from_this(), owner = owner] {
+            const std::shared_ptr<Shared> player = owner.lock();
+            if (player && !self->cancelled && player->state == PlayState::Playing)
+                player->setState(PlayState::Stopped);
+        });
+    }
     void readmeta(const char* metadata)
     {
-        if (!metadata)
+        if (!metadata || cancelled)
             return;
-        if (std::optional<QString> title = recorder.readmeta(QByteArray(metadata)))
+        if (std::optional<QString> title = shared.recorder.readmeta(QByteArray(metadata)))
             postSong(*title);
     }
 };
 
 namespace {
 using Shared = StreamPlayer::Shared;
+using Attempt = StreamPlayer::Attempt;
 constexpr DWORD kNoPosition = 0xFFFFFFFFu;
 constexpr int kBufferedPercent = 75;
 constexpr auto kPoll = std::chrono::milliseconds(50);
@@ -84,33 +133,39 @@ bool isStatusLine(const char* line)
 
 void downloadproc(const void* buffer, DWORD length, void* user)
 {
-    auto* shared = static_cast<Shared*>(user);
+    auto* attempt = static_cast<Attempt*>(user);
     if (length == 0 && buffer) {
         // The engine passes the answer's header lines too; only the status line is shown.
         const char* line = static_cast<const char*>(buffer);
         if (isStatusLine(line))
-            shared->postStatus(ptrtostring(line));
+            attempt->postStatus(ptrtostring(line));
         return;
     }
-    if (std::optional<QString> notice = shared->recorder.downloadproc(buffer, length))
-        shared->post([text = *notice](PlayerDisplay& d) { d.recordingStopped(text); });
+    if (!buffer) {
+        attempt->downloadEnded = true;
+        attempt->postEnded();
+    } else if (attempt->cancelled) {
+        return; // a stream on its way out records nothing more
+    }
+    if (std::optional<QString> notice = attempt->shared.recorder.downloadproc(buffer, length))
+        attempt->post([text = *notice](PlayerDisplay& d) { d.recordingStopped(text); });
 }
 
 void metasync(HSYNC, DWORD, uintptr_t data, void* user)
 {
-    static_cast<Shared*>(user)->readmeta(reinterpret_cast<const char*>(data));
+    static_cast<Attempt*>(user)->readmeta(reinterpret_cast<const char*>(data));
 }
 
-void showHeaders(Shared& shared, const char* tags)
+void showHeaders(Attempt& attempt, const char* tags)
 {
     if (!tags)
         return;
     for (const char* entry = tags; *entry; entry += std::strlen(entry) + 1) {
         const QByteArray line(entry);
         if (line.startsWith("icy-name:"))
-            shared.postState(ptrtostring(entry + 9));
+            attempt.postState(ptrtostring(entry + 9));
         else if (line.startsWith("icy-br:"))
-            shared.postStatus(QStringLiteral("bitrate: ") + ptrtostring(entry + 7));
+            attempt.postStatus(QStringLiteral("bitrate: ") + ptrtostring(entry + 7));
     }
 }
 
@@ -124,11 +179,16 @@ void reportOpenFailure(const QString& message)
     });
 }
 
-// Fills the buffer; false when the stream went away meanwhile.
-bool buffer(Shared& shared, const AudioLibrary& engine, HSTREAM stream)
+bool cancelled(const Attempt& attempt)
+{
+    return attempt.cancelled || attempt.shared.ending;
+}
+
+// Fills the buffer; false when the stream went away or the start was cancelled meanwhile.
+bool buffer(Attempt& attempt, const AudioLibrary& engine, HSTREAM stream)
 {
     for (;;) {
-        if (shared.ending)
+        if (cancelled(attempt))
             return false;
         const DWORD total = engine.BASS_StreamGetFilePosition(stream, BASS_FILEPOS_END);
         if (total == kNoPosition)
@@ -143,23 +203,53 @@ bool buffer(Shared& shared, const AudioLibrary& engine, HSTREAM stream)
         const long long progress = roundHalfEven(filled);
         if (progress > kBufferedPercent)
             return true;
-        shared.postState(QStringLiteral("buffering... %1%").arg(progress));
+        attempt.postState(QStringLiteral("buffering... %1%").arg(progress));
         std::this_thread::sleep_for(kPoll);
     }
 }
 
-QString playerthread(Shared& shared, const QString& url)
+// A cancelled attempt frees its own stream, unless a newer start already has.
+void freeOwnStream(Attempt& attempt, const AudioLibrary& engine, HSTREAM stream)
 {
+    HSTREAM published = stream;
+    if (attempt.shared.hstream.compare_exchange_strong(published, 0))
+        engine.BASS_StreamFree(stream);
+}
+
+// Makes stream the player's one unless the attempt was cancelled meanwhile.
+bool publish(Attempt& attempt, HSTREAM stream)
+{
+    std::lock_guard lock(attempt.shared.mutex);
+    if (cancelled(attempt))
+        return false;
+    attempt.shared.hstream = stream;
+    attempt.shared.streamOwner = attempt.shared_from_this();
+    return true;
+}
+
+// Playback begins only while the attempt stands; a cancel waits for this.
+bool play(Attempt& attempt, const AudioLibrary& engine, HSTREAM stream)
+{
+    std::lock_guard lock(attempt.shared.playMutex);
+    if (cancelled(attempt))
+        return false;
+    engine.BASS_ChannelPlay(stream, 0);
+    return true;
+}
+
+QString playerthread(Attempt& attempt, const QString& url)
+{
+    Shared& shared = attempt.shared;
     AudioLibrary& engine = audioLibrary();
     QString playStart;
     {
         std::lock_guard lock(shared.mutex);
         playStart = shared.playStartText;
     }
-    shared.postSong(playStart);
-    shared.postStatus(QString());
-    if (!engine.isLoaded() || shared.ending) {
-        shared.postSong(QStringLiteral("not playing"));
+    attempt.postSong(playStart);
+    attempt.postStatus(QString());
+    if (!engine.isLoaded() || cancelled(attempt)) {
+        attempt.postSong(QStringLiteral("not playing"));
         return QStringLiteral("failed");
     }
     engine.BASS_StreamFree(shared.hstream.exchange(0));
@@ -167,37 +257,45 @@ QString playerthread(Shared& shared, const QString& url)
 
     const QByteArray address = url.toUtf8();
     const HSTREAM stream =
-        engine.BASS_StreamCreateURL(address.constData(), 0, BASS_STREAM_STATUS, &downloadproc, &shared);
+        engine.BASS_StreamCreateURL(address.constData(), 0, BASS_STREAM_STATUS, &downloadproc, &attempt);
     if (!stream) {
+        if (cancelled(attempt))
+            return QStringLiteral("cancelled");
         const QString message = bassErrorText(QStringLiteral("Can't play the stream"), engine.errorCode());
-        shared.postSong(QStringLiteral("not playing"));
+        attempt.postSong(QStringLiteral("not playing"));
         reportOpenFailure(message);
         return QStringLiteral("failed");
     }
     traceEvent("stream-opened");
-    shared.hstream = stream;
-    if (shared.ending) {
-        // The shutdown began while the stream opened and has already released the old one.
-        engine.BASS_StreamFree(shared.hstream.exchange(0));
-        return QStringLiteral("ended");
+    if (!publish(attempt, stream)) {
+        // Stopped, replaced or shut down while it connected.
+        engine.BASS_StreamFree(stream);
+        return QStringLiteral("cancelled");
     }
-    if (!buffer(shared, engine, stream))
-        return QStringLiteral("ended");
+    if (!buffer(attempt, engine, stream)) {
+        if (!cancelled(attempt))
+            return QStringLiteral("ended");
+        freeOwnStream(attempt, engine, stream);
+        return QStringLiteral("cancelled");
+    }
     traceEvent("stream-buffered");
 
-    showHeaders(shared, engine.BASS_ChannelGetTags(stream, BASS_TAG_ICY));
-    shared.readmeta(engine.BASS_ChannelGetTags(stream, BASS_TAG_META));
-    engine.BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &metasync, &shared);
+    showHeaders(attempt, engine.BASS_ChannelGetTags(stream, BASS_TAG_ICY));
+    attempt.readmeta(engine.BASS_ChannelGetTags(stream, BASS_TAG_META));
+    engine.BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &metasync, &attempt);
 
     BASS_CHANNELINFO info{};
     if (engine.BASS_ChannelGetInfo(stream, &info)) {
         const QString format = getformatname(info.ctype).toLower();
-        shared.post([format](PlayerDisplay& d) { d.setFormatText(format); });
+        attempt.post([format](PlayerDisplay& d) { d.setFormatText(format); });
     }
     engine.BASS_ChannelSetAttributes(stream, -1, shared.volume, -101);
-    if (shared.ending)
-        return QStringLiteral("ended");
-    engine.BASS_ChannelPlay(stream, 0);
+    if (!play(attempt, engine, stream)) {
+        if (shared.ending)
+            return QStringLiteral("ended");
+        freeOwnStream(attempt, engine, stream);
+        return QStringLiteral("cancelled");
+    }
     traceEvent("playback-started");
     return QStringLiteral("played");
 }
@@ -223,36 +321,79 @@ void StreamPlayer::setPlayStartText(const QString& text)
     shared_->playStartText = text;
 }
 
+PlayState StreamPlayer::state() const
+{
+    return shared_->state;
+}
+
+void StreamPlayer::setStateListener(std::function<void(PlayState)> listener)
+{
+    shared_->listener = std::move(listener);
+}
+
 bool StreamPlayer::isStarting() const
 {
-    return shared_->hthread;
+    std::lock_guard lock(shared_->mutex);
+    const Attempt* current = shared_->current.get();
+    return current && !current->cancelled && !current->finished;
 }
 
 bool StreamPlayer::start(const QString& url)
 {
-    if (shared_->ending || shared_->hthread.exchange(true))
+    if (shared_->ending || isStarting())
         return false;
-    if (thread_.joinable())
-        thread_.join(); // the last thread has cleared its marker: it is returning
+    joinFinished();
+    cancel(); // what the last start still hands over is no longer shown
+    auto attempt = std::make_shared<Attempt>(shared_);
     {
         std::lock_guard lock(shared_->mutex);
+        shared_->current = attempt; // the marker is set before the thread runs
         shared_->url = url;
+        ++shared_->running;
     }
-    thread_ = std::thread([shared = shared_, url] {
-        const QString outcome = playerthread(*shared, url);
+    shared_->setState(PlayState::Starting);
+    std::thread thread([shared = shared_, attempt, url] {
+        const QString outcome = playerthread(*attempt, url);
+        attempt->postOutcome(outcome == u"played");
         std::lock_guard lock(shared->mutex);
-        shared->outcome = outcome;
-        shared->hthread = false;
+        if (shared->current == attempt)
+            shared->outcome = outcome;
+        attempt->finished = true;
+        --shared->running;
         shared->threadEnded.notify_all();
     });
+    runs_.push_back(Run{std::move(thread), std::move(attempt)});
     return true;
+}
+
+void StreamPlayer::cancel()
+{
+    std::shared_ptr<Attempt> current;
+    {
+        std::lock_guard lock(shared_->mutex);
+        current = shared_->current;
+    }
+    if (!current)
+        return;
+    std::lock_guard lock(shared_->playMutex);
+    current->cancelled = true;
+}
+
+void StreamPlayer::cancelStart()
+{
+    if (!isStarting())
+        return;
+    cancel();
+    shared_->setState(PlayState::Stopped);
 }
 
 void StreamPlayer::stop()
 {
+    cancelStart();
     const HSTREAM stream = shared_->hstream;
     if (stream && audioLibrary().isLoaded())
         audioLibrary().BASS_ChannelStop(stream);
+    shared_->setState(PlayState::Stopped);
 }
 
 void StreamPlayer::setVolume(int volume)
@@ -263,27 +404,41 @@ void StreamPlayer::setVolume(int volume)
         audioLibrary().BASS_ChannelSetAttributes(stream, -1, volume, -101);
 }
 
+void StreamPlayer::joinFinished()
+{
+    // A finished thread has only its return left.
+    std::erase_if(runs_, [](Run& run) {
+        if (!run.attempt->finished)
+            return false;
+        run.thread.join();
+        return true;
+    });
+}
+
 void StreamPlayer::shutdown()
 {
     shared_->ending = true;
+    cancel();
+    shared_->listener = nullptr;
+    shared_->state = PlayState::Stopped;
     const HSTREAM stream = shared_->hstream.exchange(0);
     if (stream && audioLibrary().isLoaded()) {
         audioLibrary().BASS_ChannelStop(stream);
         audioLibrary().BASS_StreamFree(stream); // waits for running callbacks; none waits for us
     }
     shared_->recorder.close();
-    if (!thread_.joinable())
+    if (runs_.empty())
         return;
     {
         // A thread still connecting ends when its engine calls fail; one that
         // does not end in time is left to finish on its own state.
         std::unique_lock lock(shared_->mutex);
-        shared_->threadEnded.wait_for(lock, kShutdownWait, [this] { return !shared_->hthread; });
+        shared_->threadEnded.wait_for(lock, kShutdownWait, [this] { return shared_->running == 0; });
     }
-    if (shared_->hthread)
-        thread_.detach();
-    else
-        thread_.join();
+    joinFinished();
+    for (Run& run : runs_)
+        run.thread.detach();
+    runs_.clear();
 }
 
 HSTREAM StreamPlayer::stream() const

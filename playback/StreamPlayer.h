@@ -6,6 +6,11 @@
 // of the player window is handed to the user-interface thread (postToUi) and
 // applied there in the order asked; nothing here waits for that thread,
 // except the thread's own error box, which the shutdown releases.
+//
+// Each start is an attempt of its own. Stop, a new start and the shutdown
+// cancel the attempt under way at once: it never starts playback, its stream
+// is freed, and what it still hands over is dropped on arrival, even while its
+// thread is still waiting in the engine's connect.
 
 #include "tunelark_audio.h"
 
@@ -16,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class Recorder;
 
@@ -32,6 +38,10 @@ public:
     virtual void recordingStopped(const QString& notice) = 0;
 };
 
+// Whether the player plays: a start under way, playback, or neither (never
+// started, stopped, failed to open, or the stream ended).
+enum class PlayState { Stopped, Starting, Playing };
+
 class StreamPlayer {
 public:
     // recorder outlives the player; the display is guarded by its QObject.
@@ -42,29 +52,45 @@ public:
     // Text 6007, shown while a stream opens.
     void setPlayStartText(const QString& text);
 
-    // True while a player thread exists (hthread).
+    // The state, owned here and changed on the user-interface thread only;
+    // the listener hears every change there.
+    PlayState state() const;
+    void setStateListener(std::function<void(PlayState)> listener);
+
+    // True while a start is under way (hthread): not yet played, failed or cancelled.
     bool isStarting() const;
-    // Starts the player thread for url; false (and nothing started) while
-    // one exists. The marker is set before the thread runs.
+    // Starts the player thread for url; false (and nothing started) while a
+    // start is under way. A stream still playing is freed by the new thread.
     bool start(const QString& url);
-    // Stops playback; the stream stays open until the next start.
+    // Stops playback and cancels a start under way; a stream that plays
+    // stays open until the next start.
     void stop();
+    // Cancels a start under way (another station was chosen); playback goes on.
+    void cancelStart();
     // The volume 0..10000 for the next start, and for the stream at once.
     void setVolume(int volume);
     // Shutdown: stops and releases the stream, closes the recording file
-    // and waits a while for a thread that is still starting.
+    // and waits a while for threads still starting.
     void shutdown();
 
     HSTREAM stream() const;
 
     // Tests: the state the last player thread ended in ("played", "failed",
-    // "ended") and the address it was started with.
+    // "ended", "cancelled") and the address it was started with.
     QString lastOutcome() const;
     QString lastUrl() const;
 
-    struct Shared; // state the thread and the callbacks share with the player
+    struct Shared;  // state the threads and the callbacks share with the player
+    struct Attempt; // one start: its thread, its stream and its callbacks
 
 private:
+    struct Run {
+        std::thread thread;
+        std::shared_ptr<Attempt> attempt;
+    };
+    void cancel();
+    void joinFinished();
+
     std::shared_ptr<Shared> shared_;
-    std::thread thread_;
+    std::vector<Run> runs_;
 };

@@ -4,18 +4,26 @@
 // recording, a second start is refused while one runs, a dead stream shows
 // its box, and the shutdown ends it all while buffering and while titles
 // change. Runs under ThreadSanitizer too: nothing here starts a process.
+#include "core/Globals.h"
+#include "core/MenuModel.h"
 #include "core/PostToUi.h"
 #include "core/UiWait.h"
 #include "platform/MessageBox.h"
 #include "playback/AudioLibrary.h"
+#include "playback/Player.h"
+#include "playback/PlayerMediaStatus.h"
+#include "playback/PlayerWindow.h"
 #include "playback/Recorder.h"
 #include "playback/StreamPlayer.h"
+#include "resources/Resources.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TestServices.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -46,6 +54,11 @@ public:
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/radio").arg(server_.port()); }
     static constexpr qsizetype kMetaInt = 8192;
+    // After this many blocks nothing more is sent until release() (a server
+    // that trickles), or the stream ends there (closeAfter).
+    void holdAfter(int blocks) { holdAfter_ = blocks; }
+    void release() { released_ = true; }
+    void closeAfter(int blocks) { closeAfter_ = blocks; }
 
 private:
     static QByteArray metadataBlock(const QByteArray& text)
@@ -65,7 +78,10 @@ private:
         head += "\r\n";
         bool open = LoopbackServer::send(socket, head);
         int block = 0;
-        for (qsizetype at = 0; open && !stopping; at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
+        for (qsizetype at = 0; open && !stopping && block != closeAfter_;
+             at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
+            while (block >= holdAfter_ && holdAfter_ >= 0 && !released_ && !stopping)
+                std::this_thread::sleep_for(5ms);
             QByteArray piece = audio_.mid(at, kMetaInt);
             if (wantsMeta) {
                 const int title = titleEvery_ > 0 ? block / titleEvery_ : 0;
@@ -81,6 +97,9 @@ private:
     QByteArray audio_;
     int titleEvery_;
     std::chrono::milliseconds pause_;
+    std::atomic<int> holdAfter_{-1};
+    std::atomic<bool> released_{false};
+    std::atomic<int> closeAfter_{-1};
     LoopbackServer server_; // last: its threads use the members above
 };
 
@@ -124,6 +143,7 @@ protected:
     void SetUp() override
     {
         setenv("TUNELARK_AUDIO_OUTPUT", "null", 1);
+        setenv("TUNELARK_RECONNECT", "0", 1); // a stream the server closed ends at once
         AudioLibrary& engine = audioLibrary();
         ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
         ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
@@ -256,6 +276,85 @@ TEST_F(PlayerThread, APipeUnderTheSongsNameNeitherStopsTheAudioNorTheShutdown)
     const QByteArray recorded = numbered.readAll();
     ASSERT_GT(recorded.size(), RadioServer::kMetaInt);
     EXPECT_EQ(quint8(recorded[0]), 0xFF);
+}
+
+TEST_F(PlayerThread, StopWhileBufferingCancelsTheStartAtOnceAndANewOnePlays)
+{
+    RadioServer trickling(tone, 0, 5ms);
+    trickling.holdAfter(2); // half a buffer, then nothing for now
+    RadioServer steady(tone, 0, 20ms);
+    StreamPlayer player(recorder);
+    player.setDisplay(&display, &display);
+    ASSERT_TRUE(player.start(trickling.url()));
+    ASSERT_TRUE(pumpUntil([&] { return !display.changes.filter(QStringLiteral("state:buffering")).isEmpty(); }))
+        << display.changes.join(u'|').toStdString();
+    player.stop();
+    EXPECT_EQ(player.state(), PlayState::Stopped);
+    EXPECT_FALSE(player.isStarting());
+    const qsizetype shownAtStop = display.changes.size();
+
+    // The server goes on: the buffer would fill now.
+    trickling.release();
+    ASSERT_TRUE(pumpUntil([&] { return !player.lastOutcome().isEmpty(); }));
+    EXPECT_EQ(player.lastOutcome(), QStringLiteral("cancelled"));
+    EXPECT_EQ(player.stream(), 0u) << "its stream is freed";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(display.changes.size(), shownAtStop) << display.changes.mid(shownAtStop).join(u'|').toStdString();
+    EXPECT_EQ(player.state(), PlayState::Stopped);
+
+    // A new station right away.
+    ASSERT_TRUE(player.start(trickling.url()));
+    EXPECT_EQ(player.state(), PlayState::Starting);
+    player.cancelStart();
+    EXPECT_EQ(player.state(), PlayState::Stopped);
+    ASSERT_TRUE(player.start(steady.url()));
+    ASSERT_TRUE(pumpUntil([&] { return player.state() == PlayState::Playing; })) << player.lastOutcome().toStdString();
+    EXPECT_EQ(player.lastOutcome(), QStringLiteral("played"));
+    player.shutdown();
+}
+
+TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedStream)
+{
+    RadioServer closing(tone, 0, 5ms);
+    closing.closeAfter(6); // a few seconds of sound, then the server ends the stream
+    const struct {
+        QString url;
+        const char* outcome;
+    } cases[] = {
+        {QStringLiteral("http://127.0.0.1:9/none"), "failed"},
+        {closing.url(), "played"},
+    };
+    globals().userFolder = folder.path();
+    RecordingDownloader download(1);
+    RecordingShell shell;
+    MenuModel substream;
+    Texts texts;
+    const QImage idle = imageListPicture(5).toImage();
+    for (const auto& c : cases) {
+        QFile list(folder.path() + "/tmpdata.m3u");
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(c.url.toUtf8() + "\r\n");
+        list.close();
+        RecordingPlayerHost host;
+        Player player(host, download, shell, substream, texts);
+        player.readplaylist(QString());
+        PlayerMediaStatus status(player);
+        // What the media controls are told (no bus here: its thread is not for ThreadSanitizer).
+        std::vector<bool> told;
+        QObject::connect(&status, &PlayerStatus::changed, [&] { told.push_back(status.isPlaying()); });
+
+        player.startplayer(0);
+        EXPECT_TRUE(status.isPlaying());
+        EXPECT_TRUE(host.playChecked);
+        EXPECT_NE(player.window()->Image1->pixmap().toImage(), idle);
+        EXPECT_TRUE(pumpUntil([&] { return player.streamPlayer().lastOutcome() == QLatin1String(c.outcome); }, 20000))
+            << player.streamPlayer().lastOutcome().toStdString();
+        EXPECT_TRUE(pumpUntil([&] { return !status.isPlaying(); }, 20000)) << c.outcome;
+        ASSERT_FALSE(told.empty());
+        EXPECT_FALSE(told.back()) << "the change is told";
+        EXPECT_EQ(player.window()->Image1->pixmap().toImage(), idle) << c.outcome;
+        EXPECT_FALSE(host.playChecked) << c.outcome;
+    }
 }
 
 TEST_F(PlayerThread, DeadStreamShowsNotPlayingAndItsBox)

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/TrayIcon.h"
 #include "playback/AudioService.h"
+#include "playback/Player.h"
 
 // Real downloads, each address recorded. With recordStarts, an address that
 // is no directory query is only recorded (in started) and answered as cut
@@ -79,4 +80,20 @@ public:
     }
     std::function<void(QMenu*)> onPopUp;
     std::vector<QMenu*> popped;
+};
+
+// The main form as the player sees it: what it was told, recorded.
+class RecordingPlayerHost : public Player::Host {
+public:
+    void setFormCaption(const QString&) override {}
+    void report(const QString& message) override { reports.append(message); }
+    void setPlayItemsEnabled(bool enabled) override { playItemsEnabled = enabled; }
+    void setPlayChecked(bool checked) override { playChecked = checked; }
+    void setRecordChecked(bool checked) override { recordChecked = checked; }
+    void setStoppedIcon() override {}
+    void setInetState(int) override {}
+    QStringList reports;
+    bool playItemsEnabled = false;
+    bool playChecked = false;
+    bool recordChecked = false;
 };
