@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QTimer>
 
 HandoffWindow::HandoffWindow(SpecialsHost& host, QString userDataFolder, QWidget* parent)
     : QWidget(parent), host_(host), userDataFolder_(std::move(userDataFolder))
@@ -50,6 +51,9 @@ void HandoffWindow::unload()
 {
     if (!isLoaded())
         return;
+    // Calls already taken get their rebuild and reply: no sender waits in vain.
+    if (rebuildDue_)
+        rebuildForWaiting();
     recordInInstanceLock({}); // senders from now on find no program to call
     name_.reset();
     QDBusConnection(busName_).unregisterObject(kHandoffPath);
@@ -58,12 +62,45 @@ void HandoffWindow::unload()
 
 void HandoffWindow::handoffProc(unsigned code)
 {
-    ++calls_;
-    if (code == kSpecialsChanged && rebuildSpecialsFromUserFile(host_, userDataFolder_))
+    if (code != kSpecialsChanged)
+        return;
+    ++rebuilds_;
+    if (rebuildSpecialsFromUserFile(host_, userDataFolder_))
         traceEvent("specials-rebuilt");
+}
+
+void HandoffWindow::requestRebuild(std::function<void()> done)
+{
+    waiting_.push_back(std::move(done));
+    if (rebuildDue_)
+        return;
+    rebuildDue_ = true;
+    QTimer::singleShot(0, this, &HandoffWindow::rebuildForWaiting);
+}
+
+void HandoffWindow::rebuildForWaiting()
+{
+    rebuildDue_ = false;
+    const std::vector<std::function<void()>> waiting = std::move(waiting_);
+    waiting_.clear();
+    // Each caller wrote the file before it called: one reading after the
+    // last call shows what every one of them wrote.
+    handoffProc(kSpecialsChanged);
+    for (const std::function<void()>& done : waiting)
+        done();
 }
 
 void HandoffWindow::CopyData(uint code)
 {
-    handoffProc(code);
+    ++calls_;
+    if (code != kSpecialsChanged || !calledFromDBus()) {
+        handoffProc(code);
+        return;
+    }
+    // A flood of calls would rebuild the submenu once for each: the reply
+    // waits for the one rebuild the calls of this event-loop turn share.
+    setDelayedReply(true);
+    requestRebuild([connection = connection(), reply = message().createReply()]() mutable {
+        connection.send(reply);
+    });
 }

@@ -1,21 +1,26 @@
 #pragma once
 // The hidden hand-off window "vozivur": other programs that changed the
 // user's special.dat call CopyData(1) on it over the session bus, and the
-// "Own" submenu is rebuilt from the file before their call returns. It is
+// "Own" submenu is rebuilt from the file before their call returns; the
+// calls that arrive together share one rebuild. It is
 // loaded early in the main form's load and unloaded first at shutdown;
 // while it is not loaded, the program owns no name on the bus.
 
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class BusNameClaim;
 class Messages;
 class QDBusConnection;
 class SpecialsHost;
 
-class HandoffWindow : public QWidget {
+class HandoffWindow : public QWidget, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.velquor.vozivur")
 public:
@@ -36,6 +41,12 @@ public:
     // What a call does: code 1 rebuilds the submenu, every other code nothing.
     void handoffProc(unsigned code);
 
+    // A rebuild once control is back in the event loop; every request made
+    // until then shares it, and each one's done runs after it.
+    void requestRebuild(std::function<void()> done);
+    // Rebuilds so far (the program's trace).
+    int rebuilds() const { return rebuilds_; }
+
     // Calls received, for the program's trace.
     int callsReceived() const { return calls_; }
 
@@ -49,4 +60,9 @@ private:
     QString busName_; // the connection served on; empty while not loaded
     std::unique_ptr<BusNameClaim> name_;
     int calls_ = 0;
+    int rebuilds_ = 0;
+    bool rebuildDue_ = false;
+    std::vector<std::function<void()>> waiting_; // requests for the due rebuild
+
+    void rebuildForWaiting();
 };

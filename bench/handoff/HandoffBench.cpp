@@ -7,6 +7,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <csignal>
+#include <vector>
 
 namespace {
 
@@ -123,7 +125,38 @@ void BM_CopyDataRoundTrip500(benchmark::State& state)
     }
 }
 
+// A flood: 10,000 calls sent at once, until the last has its reply (the
+// user-interface thread is busy with them that long).
+void BM_CopyDataFlood10000(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "tunelark_handoff_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    RunningProgram running;
+    QDBusConnection bus{QString()};
+    if (!running.connect(&bus)) {
+        state.SkipWithError("the program did not come up on the private bus");
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kHandoffService, kHandoffPath, kHandoffInterface, kHandoffMethod);
+    call << kSpecialsChanged;
+    for (auto _ : state) {
+        std::vector<QDBusPendingCall> calls;
+        calls.reserve(10000);
+        for (int i = 0; i < 10000; ++i)
+            calls.push_back(bus.asyncCall(call, 60000));
+        for (QDBusPendingCall& c : calls)
+            c.waitForFinished();
+        if (calls.back().isError()) {
+            state.SkipWithError(qPrintable(calls.back().error().message()));
+            break;
+        }
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_CopyDataFlood10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CopyDataRoundTrip500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_MAIN();

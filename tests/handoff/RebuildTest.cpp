@@ -4,7 +4,9 @@
 #include "handoff/HandoffWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <optional>
 
@@ -104,4 +106,30 @@ TEST_F(HandoffTest, NotificationBeforeTheLoadRebuildsEarlyAndTheLoadReadsTheList
     writeFile(userData("special.dat"), "Early%#$http://a/early.pls\r\nLater%#$http://a/later.pls\r\n");
     f.load();
     EXPECT_EQ(captions(*f.menus.subspecial), (QStringList{"Early", "Later"}));
+}
+
+TEST_F(HandoffTest, AFloodOfRequestsSharesOneRebuildThatShowsTheLastFile)
+{
+    writeFile(userData("special.dat"), "First%#$http://a/1.pls\r\n");
+    Form1& f = loadWithWindows();
+    windows().loadHandoff(QDBusConnection(QStringLiteral("no bus")));
+    HandoffWindow& window = *windows().handoff();
+    const int before = window.rebuilds();
+    int answered = 0;
+    QStringList seenByLast;
+    for (int i = 0; i < 10000; ++i)
+        window.requestRebuild([&] {
+            ++answered;
+            seenByLast = captions(*f.menus.subspecial);
+        });
+    // The last caller wrote after the others had called.
+    writeFile(userData("special.dat"), "First%#$http://a/1.pls\r\nLast%#$http://a/last.pls\r\n");
+    EXPECT_EQ(answered, 0) << "no caller is answered before its rebuild";
+
+    const QDeadlineTimer deadline(20000);
+    while (answered == 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(window.rebuilds() - before, 1);
+    EXPECT_EQ(answered, 10000);
+    EXPECT_EQ(seenByLast, (QStringList{"First", "Last"}));
 }
