@@ -3,9 +3,10 @@
 // open there, and which libraries a process that played them has mapped.
 //   audio_engine_player [--plugin FILE] URL...
 // First "curl-mapped 0" or "curl-mapped 1": whether the set-up mapped
-// libcurl. For each URL one line "URL CODE CTYPE DECODED": the error code of
-// the open (0 when it opened), the channel type and the bytes decoded while
-// the opened stream played a second. Then "ffmpeg-mapped 0|1" and
+// libcurl. For each URL one line "URL CODE CTYPE OPENED DECODED": the error
+// code of the open (0 when it opened), the channel type, and the bytes the
+// decoder had taken when the open returned and after the opened stream
+// played a second. Then "ffmpeg-mapped 0|1" and
 // "curl-mapped 0|1" again.
 #include "tunelark_audio.h"
 
@@ -52,15 +53,16 @@ int main(int argc, char** argv)
         const HSTREAM stream = BASS_StreamCreateURL(argv[i], 0, 0, nullptr, nullptr);
         const int code = stream ? 0 : BASS_ErrorGetCode();
         BASS_CHANNELINFO info{};
-        DWORD decoded = 0;
+        DWORD opened = 0, decoded = 0;
         if (stream) {
+            opened = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DECODE);
             BASS_ChannelGetInfo(stream, &info);
             BASS_ChannelPlay(stream, 0);
             std::this_thread::sleep_for(std::chrono::seconds(1));
             decoded = BASS_StreamGetFilePosition(stream, BASS_FILEPOS_DECODE);
             BASS_StreamFree(stream);
         }
-        std::printf("%s %d %x %u\n", argv[i], code, unsigned(info.ctype), unsigned(decoded));
+        std::printf("%s %d %x %u %u\n", argv[i], code, unsigned(info.ctype), unsigned(opened), unsigned(decoded));
     }
     std::printf("ffmpeg-mapped %d\n", ffmpegMapped() ? 1 : 0);
     std::printf("curl-mapped %d\n", curlMapped() ? 1 : 0);

@@ -466,7 +466,7 @@ TEST_F(FaultServerStream, AContentTypeThatLiesFallsBackToTheBytes)
 // the engine and the given files.
 struct FolderRun {
     std::vector<std::pair<int, unsigned>> opens; // error code and channel type per address
-    std::vector<unsigned> decoded;               // bytes decoded in its second of play, per address
+    std::vector<unsigned> decodedAtOpen, decoded; // bytes the decoder had taken at the open, after its second of play
     bool ffmpegMapped = true;
     bool curlMappedAtSetUp = true;
     bool curlMapped = false; // at the end
@@ -491,14 +491,15 @@ FolderRun runInFolder(const std::vector<std::string>& files, const std::vector<s
         std::istringstream words(line);
         std::string address;
         int code = -1;
-        unsigned ctype = 0, decoded = 0;
-        words >> address >> code >> std::hex >> ctype >> std::dec >> decoded;
+        unsigned ctype = 0, atOpen = 0, decoded = 0;
+        words >> address >> code >> std::hex >> ctype >> std::dec >> atOpen >> decoded;
         if (address == "ffmpeg-mapped") {
             run.ffmpegMapped = code != 0;
         } else if (address == "curl-mapped") {
             (run.opens.empty() ? run.curlMappedAtSetUp : run.curlMapped) = code != 0;
         } else {
             run.opens.emplace_back(code, ctype);
+            run.decodedAtOpen.push_back(atOpen);
             run.decoded.push_back(decoded);
         }
     }
@@ -520,11 +521,11 @@ TEST_F(FaultServerStream, AProcessThatPlaysOnlyMpegNeverMapsFfmpeg)
 
 TEST_F(FaultServerStream, TheSetUpMapsNoLibcurlAndTheFirstStreamStillPlays)
 {
-    const FolderRun run = runInFolder({}, {server->url("/mp3?codec=mp3&rate=16000")});
+    const FolderRun run = runInFolder({}, {server->url("/mp3?codec=mp3")});
     EXPECT_FALSE(run.curlMappedAtSetUp);
     ASSERT_EQ(run.opens.size(), 1u);
     EXPECT_EQ(run.opens[0], std::make_pair(0, unsigned(BASS_CTYPE_STREAM_MP3)));
-    EXPECT_GT(run.decoded[0], 0u);
+    EXPECT_GT(run.decoded[0], run.decodedAtOpen[0]) << "it did not play";
     EXPECT_TRUE(run.curlMapped);
 }
 
