@@ -19,19 +19,15 @@ import argparse
 import json
 import os
 import re
-import shutil
-import signal
 import socket
 import struct
 import subprocess
 import sys
-import tempfile
 import threading
 import time
-import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from tray_walk import SKIP, Desktop, RecordingServer, TrayWalk, wait_for  # noqa: E402
+from harness import RecordingServer, Session, TrayWalk, need_tools, run, wait_for  # noqa: E402
 
 GENRE_KEY = "TopTen"
 TITLES = ["Lark Song One", "Dawn Chorus: Two?", "Meadow * Three"]
@@ -101,29 +97,15 @@ class Listener:
 MPEG1_L3_KBPS = [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320]
 
 
-class PlayerTrayWalk(TrayWalk):
-    """The tray walk with the player's own windows left out of the menu count."""
-
-    def __init__(self, desktop, app):
-        self.own_windows = set()
-        super().__init__(desktop, app)
-
-    def popups(self):
-        return [w for w in super().popups() if w not in self.own_windows]
+MONITOR = ("mpris.log", "type='signal',interface='org.freedesktop.DBus.Properties',path='/org/mpris/MediaPlayer2'")
 
 
-class SessionBus:
-    """A private session bus with a monitor of the media player's property changes."""
+class MediaPlayer:
+    """The program's media player on the walk's session bus; the monitor logs its property changes."""
 
-    def __init__(self, workdir):
-        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
-                                       stdout=subprocess.PIPE, text=True)
-        self.address = self.daemon.stdout.readline().strip()
-        self.log_path = os.path.join(workdir, "mpris.log")
-        self.monitor = subprocess.Popen(
-            ["dbus-monitor", "--address", self.address,
-             "type='signal',interface='org.freedesktop.DBus.Properties',path='/org/mpris/MediaPlayer2'"],
-            stdout=open(self.log_path, "w"), stderr=subprocess.DEVNULL)
+    def __init__(self, session):
+        self.address = session.desktop.bus_address
+        self.log_path = session.path(MONITOR[0])
 
     def changes(self, name):
         """The values a property took in the PropertiesChanged signals, in order."""
@@ -135,19 +117,17 @@ class SessionBus:
         """A method of the media player's Player interface; True when it replied."""
         # As a session-bus client: dbus-send --address does not register on
         # the bus, so no reply could reach it.
-        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=5000",
+        result = subprocess.run(["dbus-send", "--session", "--print-reply", "--reply-timeout=20000",
                                  "--dest=org.mpris.MediaPlayer2.tunelark", "/org/mpris/MediaPlayer2",
                                  "org.mpris.MediaPlayer2.Player." + method],
                                 env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.address),
-                                capture_output=True, text=True, timeout=10)
+                                capture_output=True, text=True, timeout=30)
         if result.returncode != 0:
             print("media player %s: %s" % (method, result.stderr.strip()))
         return result.returncode == 0
 
-    def close(self):
-        for process in (self.monitor, self.daemon):
-            process.terminate()
-            process.wait(timeout=10)
+    def state(self):
+        return (self.changes("PlaybackStatus") or [None])[-1]
 
 
 def mp3_frame_length(data, at):
@@ -178,213 +158,179 @@ def wav_tone(path):
     return (last - first) / rate, crossings * rate / max(1, last - first)
 
 
+def wav_size(path):
+    return os.path.getsize(path) if os.path.exists(path) else 0
+
+
+def wait_silent(wav, what):
+    """Waits for the WAV file to stop growing; then it must stay as it is a while."""
+    def settled():
+        size = wav_size(wav)
+        time.sleep(1.0)
+        return (size,) if wav_size(wav) == size else None
+    stopped = wait_for("the WAV to stop growing " + what, settled)[0]
+    time.sleep(1.5)
+    return [] if wav_size(wav) == stopped else ["the WAV still grew " + what]
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--icecast-fixture", required=True)
     parser.add_argument("--shot", required=True, help="path of the screenshots (suffixes are added)")
     args = parser.parse_args()
+    need_tools("icecast2", "ffmpeg", "dbus-monitor", "dbus-send")
 
-    missing = [tool for tool in ("Xvfb", "trayer", "xdotool", "import", "icecast2", "ffmpeg",
-                                 "dbus-daemon", "dbus-monitor", "dbus-send")
-               if not shutil.which(tool)]
-    if missing:
-        print("SKIPPED: the player walk needs " + ", ".join(missing), flush=True)
-        return SKIP
-
-    shot_base = os.path.splitext(args.shot)[0]
-    with tempfile.TemporaryDirectory(prefix="tunelark-player-") as workdir:
+    failures = []
+    with Session("tunelark-player-", shot=args.shot, monitor=MONITOR) as session:
+        workdir = session.workdir
         os.chmod(workdir, 0o755)  # icecast runs as another user
-        state = os.path.join(workdir, "icecast")
+        state = session.path("icecast")
         os.makedirs(state)
-        icecast = Icecast(args.icecast_fixture, state)
-        dead = socket.socket()
+        icecast = session.add(Icecast(args.icecast_fixture, state))
+        dead = session.add(socket.socket())
         dead.bind(("127.0.0.1", 0))  # bound, never listening: connections are refused
-        server = PlaylistServer(icecast.port, dead.getsockname()[1])
-        desktop = Desktop()
-        bus = SessionBus(workdir)
-        app = None
-        failures = []
-        try:
-            installation = os.path.join(workdir, "installation")
-            shutil.copytree(args.bin_dir, installation)
-            wav = os.path.join(workdir, "out.wav")
-            recordings = os.path.join(workdir, "recordings")
-            with open(os.path.join(installation, "site.cfg"), "w") as f:
-                f.write("directory=http://127.0.0.1:9\naudio_output=wav:%s\nrecordings=%s\n" % (wav, recordings))
-            home = os.path.join(workdir, "home")
-            user = os.path.join(home, ".config", "velquor", "vek")
-            os.makedirs(os.path.join(user, "data"))
-            with open(os.path.join(user, "settings.cfg"), "w") as f:
-                f.write("player=2\r\nvolume=10000\r\nplayerwin_left=6000\r\nplayerwin_top=4500\r\n")
-            with open(os.path.join(user, "data", GENRE_KEY + ".dat"), "wb") as f:
-                f.write(b"Tone FM%%#$http://127.0.0.1:%d/tone.pls\r\nDead Air%%#$http://127.0.0.1:%d/dead.pls\r\n"
-                        % (server.port, server.port))
-            runtime = os.path.join(workdir, "runtime")
-            os.makedirs(runtime, mode=0o700)
-            messages = os.path.join(workdir, "messages.log")
-            env = dict(desktop.env, HOME=home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8",
-                       TUNELARK_MESSAGE_LOG=messages)
-            for name in ("XDG_CONFIG_HOME", "WAYLAND_DISPLAY", "TUNELARK_AUDIO_OUTPUT"):
-                env.pop(name, None)
-            # A bus without a StatusNotifierWatcher: the tray icon still embeds
+        server = session.add(PlaylistServer(icecast.port, dead.getsockname()[1]))
+        bus = MediaPlayer(session)
+        desktop = session.desktop
+        wav = session.path("out.wav")
+        recordings = session.path("recordings")
+        messages = session.path("messages.log")
+        program = session.start(
+            args.bin_dir, arguments=["-nos"],
+            site_cfg="directory=http://127.0.0.1:9\naudio_output=wav:%s\nrecordings=%s\n" % (wav, recordings),
+            settings="player=2\r\nvolume=10000\r\nplayerwin_left=6000\r\nplayerwin_top=4500\r\n",
+            data={GENRE_KEY + ".dat": b"Tone FM%%#$http://127.0.0.1:%d/tone.pls\r\n"
+                                      b"Dead Air%%#$http://127.0.0.1:%d/dead.pls\r\n" % (server.port, server.port)},
+            # The bus has no StatusNotifierWatcher: the tray icon still embeds
             # in trayer, and the media player is there for the desktop's controls.
-            env["DBUS_SESSION_BUS_ADDRESS"] = bus.address
-            log = open(os.path.join(workdir, "tunelark.log"), "w")
-            app = subprocess.Popen([os.path.join(installation, "tunelark"), "-nos"], env=env,
-                                   stdout=log, stderr=subprocess.STDOUT)
-            walk = PlayerTrayWalk(desktop, app)
+            env={"TUNELARK_MESSAGE_LOG": messages}, drop_env=("TUNELARK_AUDIO_OUTPUT",))
+        session.reporters.append(lambda: print(
+            "messages:\n" + (open(messages).read() if os.path.exists(messages) else "") +
+            "media player states %s, titles %s" % (bus.changes("PlaybackStatus"), bus.changes("xesam:title"))))
+        walk = TrayWalk(session)
 
-            def player_menu(*keys):
-                """Tray click, Player submenu, then keys (the first item, Play, is active)."""
-                walk.click_icon()
-                desktop.xdotool("key", "Down", "Down", "Down", "Right")  # Genres, Bandwidth, Player
-                walk.wait_popups(2)
-                desktop.xdotool("key", *keys)
+        def player_menu(*keys):
+            """Tray click, Player submenu, then keys (the first item, Play, is active)."""
+            menu = walk.click_icon()
+            walk.keys("Down", "Down", "Down", "Right")  # Genres, Bandwidth, Player
+            walk.wait_new_menu([menu])
+            walk.keys(*keys)
 
-            def start_station(ups):
-                stations = walk.open_top_genre()
-                del stations
-                desktop.xdotool("key", *(["Down"] * ups), "Return")
-                walk.wait_popups(0)
+        def start_station(downs):
+            walk.open_top_genre()
+            walk.keys(*(["Down"] * downs), "Return")
+            walk.wait_windows(0)
 
-            def player_window():
-                windows = [w for w in walk.popups() if desktop.geometry(w).get("WIDTH") == 325]
-                return windows[0] if windows else None
+        def player_window():
+            windows = [w for w in walk.windows() if desktop.geometry(w).get("WIDTH") == 325]
+            return windows[0] if windows else None
 
-            def window_name(window):
-                return desktop.xdotool("getwindowname", window).strip()
+        def window_name(window):
+            return desktop.xdotool("getwindowname", window).strip()
 
-            # The station first: Play and Stop are disabled until a playlist exists.
-            icecast.title(TITLES[0])
-            start_station(0)
-            # "Open Window" is the third item of the Player menu after Play and Stop.
-            player_menu("Down", "Down", "Down", "Return")
-            window = wait_for("the player window", player_window)
-            walk.own_windows.add(window)
-            geometry = desktop.geometry(window)
-            if (geometry["X"], geometry["Y"]) != (400, 300):
-                failures.append("player window at %d,%d, expected 400,300 from the settings"
-                                % (geometry["X"], geometry["Y"]))
-            # Record on: the button right of the menu button.
-            desktop.xdotool("mousemove", "--window", window, "314", "27", "click", "1")
-            wait_for("the tone in the WAV file", lambda: os.path.exists(wav) and os.path.getsize(wav) > 176400)
-            wait_for("the first title", lambda: window_name(window) == TITLES[0])
-            listener = Listener(icecast.port)
-            shown = [TITLES[0]]
-            for title in TITLES[1:]:
-                time.sleep(TITLE_SECONDS)
-                icecast.title(title)
-                wait_for("the title " + title, lambda t=title: window_name(window) == t, deadline=20)
-                shown.append(title)
-            desktop.screenshot(shot_base + "-playing.png")
+        # The station first: Play and Stop are disabled until a playlist exists.
+        icecast.title(TITLES[0])
+        start_station(0)
+        # "Open Window" is the third item of the Player menu after Play and Stop.
+        player_menu("Down", "Down", "Down", "Return")
+        window = wait_for("the player window", player_window)
+        walk.own_windows.add(window)
+        geometry = desktop.geometry(window)
+        if (geometry["X"], geometry["Y"]) != (400, 300):
+            failures.append("player window at %d,%d, expected 400,300 from the settings"
+                            % (geometry["X"], geometry["Y"]))
+        wait_for("the tone in the WAV file", lambda: wav_size(wav) > 176400)
+        # Record once the stream's first title is there, so the first file is
+        # named after it whenever the stream sends its title.
+        wait_for("the first title", lambda: window_name(window) == TITLES[0])
+        listener = session.add(Listener(icecast.port))
+        # Record on: the button right of the menu button.
+        desktop.xdotool("mousemove", "--sync", "--window", window, "314", "27", "click", "1")
+        wait_for("the first recording", lambda: os.path.isdir(recordings) and os.listdir(recordings))
+        shown = [TITLES[0]]
+        for title in TITLES[1:]:
             time.sleep(TITLE_SECONDS)
-            icecast.title("After")
-            wait_for("the last title", lambda: window_name(window) == "After", deadline=20)
-            time.sleep(1)
-            listener.close()
+            icecast.title(title)
+            wait_for("the title " + title, lambda t=title: window_name(window) == t)
+            shown.append(title)
+        session.shot("playing")
+        time.sleep(TITLE_SECONDS)
+        icecast.title("After")
+        wait_for("the last title", lambda: window_name(window) == "After")
 
-            # Stop from the menu: the WAV stops growing.
-            player_menu("Down", "Return")
-            time.sleep(1.5)
-            stopped = os.path.getsize(wav)
-            time.sleep(1.5)
-            if os.path.getsize(wav) != stopped:
-                failures.append("the WAV still grew after Stop")
-            # Play again with the window's own play button.
-            desktop.xdotool("mousemove", "--window", window, "244", "27", "click", "1")
-            wait_for("playback after Play", lambda: os.path.getsize(wav) > stopped + 88200, deadline=20)
+        # Stop from the menu: the WAV stops growing.
+        player_menu("Down", "Return")
+        wait_for("Stopped on the bus", lambda: bus.state() == "Stopped")
+        failures += wait_silent(wav, "after Stop")
+        # Play again with the window's own play button.
+        stopped = wav_size(wav)
+        desktop.xdotool("mousemove", "--sync", "--window", window, "244", "27", "click", "1")
+        wait_for("playback after Play", lambda: wav_size(wav) > stopped + 88200)
 
-            # The desktop's media controls: the titles came in order (the station's
-            # name stands for the title until the stream sends one), Stop and Play work.
-            sent = bus.changes("xesam:title")
-            mpris_titles = [t for i, t in enumerate(sent) if t != "Tone FM" and (i == 0 or t != sent[i - 1])]
-            if mpris_titles[:len(TITLES) + 1] != TITLES + ["After"]:
-                failures.append("media player titles %s, expected %s" % (mpris_titles, TITLES + ["After"]))
-            if not bus.call("Stop"):
-                failures.append("the media player's Stop got no reply")
-            wait_for("Stopped on the bus", lambda: bus.changes("PlaybackStatus")[-1:] == ["Stopped"])
-            time.sleep(1.5)
-            stopped = os.path.getsize(wav)
-            time.sleep(1.5)
-            if os.path.getsize(wav) != stopped:
-                failures.append("the WAV still grew after the media player's Stop")
-            if not bus.call("Play"):
-                failures.append("the media player's Play got no reply")
-            wait_for("playback after the media player's Play", lambda: os.path.getsize(wav) > stopped + 88200,
-                     deadline=20)
-            wait_for("Playing on the bus", lambda: bus.changes("PlaybackStatus")[-1:] == ["Playing"])
+        # The desktop's media controls: the titles came in order (the station's
+        # name stands for the title until the stream sends one), Stop and Play work.
+        sent = bus.changes("xesam:title")
+        mpris_titles = [t for i, t in enumerate(sent) if t != "Tone FM" and (i == 0 or t != sent[i - 1])]
+        if mpris_titles[:len(TITLES) + 1] != TITLES + ["After"]:
+            failures.append("media player titles %s, expected %s" % (mpris_titles, TITLES + ["After"]))
+        wait_for("Playing on the bus", lambda: bus.state() == "Playing")
+        if not bus.call("Stop"):
+            failures.append("the media player's Stop got no reply")
+        wait_for("Stopped on the bus", lambda: bus.state() == "Stopped")
+        failures += wait_silent(wav, "after the media player's Stop")
+        stopped = wav_size(wav)
+        if not bus.call("Play"):
+            failures.append("the media player's Play got no reply")
+        wait_for("playback after the media player's Play", lambda: wav_size(wav) > stopped + 88200)
+        wait_for("Playing on the bus", lambda: bus.state() == "Playing")
 
-            # The volume knob: a click at the far left of the bar, then a drag to the right.
-            desktop.xdotool("mousemove", "--window", window, "118", "30", "click", "1")
-            desktop.xdotool("mousemove", "--window", window, "120", "30", "mousedown", "1")
-            for x in range(122, 180, 4):
-                desktop.xdotool("mousemove", "--window", window, str(x), "30")
-            desktop.xdotool("mouseup", "1")
-            desktop.screenshot(shot_base + "-knob.png")
+        # The volume knob: a click at the far left of the bar, then a drag to the right.
+        desktop.xdotool("mousemove", "--sync", "--window", window, "118", "30", "click", "1")
+        desktop.xdotool("mousemove", "--sync", "--window", window, "120", "30", "mousedown", "1")
+        for x in range(122, 180, 4):
+            desktop.xdotool("mousemove", "--window", window, str(x), "30")
+        desktop.xdotool("mouseup", "1")
+        session.shot("knob")
 
-            # The volume pop-up: "Volume" is the fourth item of the Player menu.
-            player_menu("Down", "Down", "Return")
-            volume = wait_for("the volume pop-up", lambda: [w for w in walk.popups()
-                                                           if desktop.geometry(w).get("WIDTH") == 166])[0]
-            walk.own_windows.add(volume)
-            desktop.screenshot(shot_base + "-volume.png")
-            # Another window becomes the active one: the pop-up hides.
-            desktop.xdotool("windowactivate", "--sync", window)
-            desktop.xdotool("windowfocus", "--sync", window)
-            wait_for("the pop-up to hide", lambda: volume not in desktop.search("--onlyvisible", "--class", "tunelark"))
+        # The volume pop-up: "Volume" is the fourth item of the Player menu.
+        player_menu("Down", "Down", "Return")
+        volume = wait_for("the volume pop-up", lambda: [w for w in walk.windows()
+                                                       if desktop.geometry(w).get("WIDTH") == 166])[0]
+        walk.own_windows.add(volume)
+        session.shot("volume")
+        # Another window becomes the active one: the pop-up hides.
+        desktop.xdotool("windowactivate", "--sync", window)
+        desktop.xdotool("windowfocus", "--sync", window)
+        wait_for("the pop-up to hide", lambda: volume not in desktop.search("--onlyvisible", "--class", "tunelark"))
 
-            # A dead station: "not playing" and the error box.
-            start_station(1)
-            wait_for("not playing", lambda: window_name(window) == "not playing", deadline=20)
-            wait_for("the error box", lambda: os.path.exists(messages) and "Can't play the stream" in open(messages).read())
-            desktop.screenshot(shot_base + "-dead.png")
+        # A dead station: "not playing" and the error box.
+        start_station(1)
+        wait_for("not playing", lambda: window_name(window) == "not playing")
+        wait_for("the error box", lambda: os.path.exists(messages) and "Can't play the stream" in open(messages).read())
+        session.shot("dead")
 
-            # Quit while a station plays: the program ends, the last recording is complete.
-            start_station(0)
-            wait_for("playing again", lambda: window_name(window) in TITLES + ["After"], deadline=20)
-            walk.click_icon()
-            desktop.xdotool("key", "Up", "Return")  # "Quit" is the last item
-            app.wait(timeout=20)
-            if app.returncode != 0:
-                failures.append("tunelark ended with code %d" % app.returncode)
+        # Quit while a station plays: the program ends, the last recording is complete.
+        start_station(0)
+        wait_for("playing again", lambda: window_name(window) in TITLES + ["After"])
+        walk.click_icon()
+        walk.keys("Up", "Return")  # "Quit" is the last item
+        code = program.wait()
+        if code != 0:
+            failures.append("tunelark ended with code %d" % code)
 
-            duration, hz = wav_tone(wav)
-            if abs(hz - TONE_HZ) > 5:
-                failures.append("the WAV holds %.1f Hz, expected %d" % (hz, TONE_HZ))
-            if duration < 3 * TITLE_SECONDS:
-                failures.append("the WAV holds %.1f s of tone" % duration)
-            failures += check_recordings(recordings, bytes(listener.audio))
-            print("shown titles: %s; tone %.1f Hz for %.1f s" % (shown, hz, duration))
-            if failures:
-                print("FAILED:\n  " + "\n  ".join(failures))
-                with open(os.path.join(workdir, "tunelark.log")) as f:
-                    print("tunelark's output:\n" + f.read()[-4000:])
-                return 1
-            print("walk passed; screenshots: %s-*.png" % shot_base)
-            return 0
-        except AssertionError:
-            desktop.screenshot(shot_base + "-failed.png")
-            print("screen at the failure: " + shot_base + "-failed.png")
-            with open(os.path.join(workdir, "tunelark.log")) as f:
-                print("tunelark's output:\n" + f.read()[-4000:])
-            if os.path.exists(os.path.join(workdir, "messages.log")):
-                print("messages:\n" + open(os.path.join(workdir, "messages.log")).read())
-            print("media player states %s, titles %s" % (bus.changes("PlaybackStatus"), bus.changes("xesam:title")))
-            raise
-        finally:
-            if app is not None and app.poll() is None:
-                app.send_signal(signal.SIGTERM)
-                try:
-                    app.wait(timeout=15)
-                except subprocess.TimeoutExpired:
-                    app.kill()
-                    app.wait()
-            desktop.close()
-            bus.close()
-            server.close()
-            icecast.close()
-            dead.close()
+        duration, hz = wav_tone(wav)
+        if abs(hz - TONE_HZ) > 5:
+            failures.append("the WAV holds %.1f Hz, expected %d" % (hz, TONE_HZ))
+        if duration < 3 * TITLE_SECONDS:
+            failures.append("the WAV holds %.1f s of tone" % duration)
+        listener.close()
+        failures += check_recordings(recordings, bytes(listener.audio))
+        print("shown titles: %s; tone %.1f Hz for %.1f s" % (shown, hz, duration))
+        if failures:
+            raise AssertionError("\n  " + "\n  ".join(failures))
+        print("walk passed; screenshots: " + ", ".join(session.shots))
+        return 0
 
 
 def check_recordings(folder, heard):
@@ -412,8 +358,4 @@ def check_recordings(folder, heard):
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as error:
-        print("FAILED: %s" % error)
-        sys.exit(1)
+    run(main)

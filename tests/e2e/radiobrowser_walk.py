@@ -14,10 +14,9 @@ import json
 import os
 import subprocess
 import sys
-import tempfile
 
-from tray_walk import (Desktop, TrayWalk, cannot_walk, print_program_output, read_cache, start_program,
-                       stop_program, wait_for)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Session, TrayWalk, need_tools, read, run, wait_for  # noqa: E402
 
 SERVICE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "radiobrowser_server.py")
 STATIONS = [("Lark FM", 900), ("Dawn Chorus Radio", 800), ("Meadow Jazz", 700)]
@@ -60,62 +59,46 @@ class Service:
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bin-dir", required=True)
+    parser.add_argument("--shot", help="where to keep the screen at a failure")
     args = parser.parse_args()
+    need_tools()
 
-    unable = cannot_walk(args.bin_dir)
-    if unable is not None:
-        return unable
+    with Session("tunelark-rb-", shot=args.shot) as session:
+        service = session.add(Service(session.workdir))
+        program = session.start(args.bin_dir, arguments=["-nos"],
+                                site_cfg="radiobrowser=http://127.0.0.1:%d\n" % service.port, settings=SETTINGS)
+        session.reporters.append(lambda: print("service got %r" % service.requests()))
 
-    with tempfile.TemporaryDirectory(prefix="tunelark-rb-") as workdir:
-        service = Service(workdir)
-        desktop = Desktop()
-        app = None
-        try:
-            app, home = start_program(desktop, args.bin_dir, workdir, None, ["-nos"],
-                                      site_cfg="radiobrowser=http://127.0.0.1:%d\n" % service.port, settings=SETTINGS)
-            user = os.path.join(home, ".config", "velquor", "vek")
+        walk = TrayWalk(session)
+        walk.open_top_genre()
+        walk.keys("Up", "Return")  # "Reload", the last item
+        cache = program.user_file("data", "TopTen.dat")
+        wait_for("the cache file", lambda: os.path.exists(cache) and read(cache).count(b"\r\n") == len(STATIONS))
+        walk.wait_windows(0)
+        walk.wait_normal_look()
 
-            walk = TrayWalk(desktop, app)
-            walk.open_top_genre()
-            desktop.xdotool("key", "Up", "Return")  # "Reload", the last item
-            cache = os.path.join(user, "data", "TopTen.dat")
-            wait_for("the cache file", lambda: os.path.exists(cache) and read_cache(cache).count(b"\r\n") == len(STATIONS))
-            walk.wait_popups(0)
+        walk.open_top_genre()
+        walk.keys("Return")  # the first station, the most clicked
+        click = "/json/url/" + uuid(1)
+        wait_for("the click and the station", lambda: len(service.requests()) >= 4)
+        walk.wait_windows(0)
 
-            walk.open_top_genre()
-            desktop.xdotool("key", "Return")  # the first station, the most clicked
-            click = "/json/url/" + uuid(1)
-            wait_for("the click and the station", lambda: len(service.requests()) >= 4)
-            walk.wait_popups(0)
-
-            failures = []
-            # The station's address is fetched too, here from the service itself,
-            # while the click goes out beside it.
-            requests = service.requests()
-            if requests[:2] != ["/json/servers", "/json/stations/topclick/20"] or \
-                    sorted(requests[2:]) != sorted([click, "/live1.mp3"]):
-                failures.append("service got %r" % requests)
-            expected_cache = b"".join(b"%s%%#$http://127.0.0.1:%d/live%d.mp3\r\n" % (name.encode(), service.port, n)
-                                      for n, (name, _) in enumerate(STATIONS, start=1))
-            if read_cache(cache) != expected_cache:
-                failures.append("cache file holds %r, expected %r" % (read_cache(cache), expected_cache))
-            if failures:
-                print("FAILED:\n  " + "\n  ".join(failures))
-                return 1
-            print("walk passed")
-            return 0
-        except AssertionError:
-            print_program_output(workdir)
-            raise
-        finally:
-            stop_program(app)
-            desktop.close()
-            service.close()
+        failures = []
+        # The station's address is fetched too, here from the service itself,
+        # while the click goes out beside it.
+        requests = service.requests()
+        if requests[:2] != ["/json/servers", "/json/stations/topclick/20"] or \
+                sorted(requests[2:]) != sorted([click, "/live1.mp3"]):
+            failures.append("service got %r" % requests)
+        expected_cache = b"".join(b"%s%%#$http://127.0.0.1:%d/live%d.mp3\r\n" % (name.encode(), service.port, n)
+                                  for n, (name, _) in enumerate(STATIONS, start=1))
+        if read(cache) != expected_cache:
+            failures.append("cache file holds %r, expected %r" % (read(cache), expected_cache))
+        if failures:
+            raise AssertionError("\n  " + "\n  ".join(failures))
+        print("walk passed")
+        return 0
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except AssertionError as error:
-        print("FAILED: %s" % error)
-        sys.exit(1)
+    run(main)
