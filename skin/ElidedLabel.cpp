@@ -40,6 +40,11 @@ QString ElidedLabel::shownText() const
     return fontMetrics().elidedText(oneLine(text()), Qt::ElideRight, std::max(0, textArea().width()));
 }
 
+bool ElidedLabel::isElided() const
+{
+    return shownText() != oneLine(text());
+}
+
 QSize ElidedLabel::minimumSizeHint() const
 {
     const QSize whole = QLabel::minimumSizeHint();

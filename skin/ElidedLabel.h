@@ -18,6 +18,8 @@ public:
     // What the line shows at its present width: the text on one line,
     // elided where it does not fit.
     QString shownText() const;
+    // True when the line shows less than its whole text.
+    bool isElided() const;
 
     // The line may be narrower than its text: it elides.
     QSize minimumSizeHint() const override;

@@ -4,8 +4,10 @@
 #include "skin/SkinModule.h"
 
 #include <QEvent>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QToolTip>
 
 namespace {
 
@@ -39,6 +41,17 @@ void PictureButton::showFace(int bitmapId)
     QPalette palette = caption_->palette();
     palette.setColor(QPalette::WindowText, captionColour(bitmapId));
     caption_->setPalette(palette);
+}
+
+bool PictureButton::event(QEvent* event)
+{
+    // The caption lets the mouse through to the face, so the face shows
+    // the tool tip of a caption that does not fit.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && caption_->isElided()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), caption_->text(), this);
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event)

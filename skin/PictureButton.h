@@ -2,7 +2,7 @@
 // A picture button: bitmap 101 normally, 102 under the pointer, 103 while
 // pressed; its caption sits on the face and passes the mouse to it.
 // released() is the button's action (mouse up). A caption wider than the
-// face ends in "…".
+// face ends in "…" and shows whole as the button's tool tip.
 
 #include "skin/ElidedLabel.h"
 
@@ -20,6 +20,7 @@ signals:
     void released();
 
 protected:
+    bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -91,6 +92,23 @@ TEST_F(PictureButtonTest, StartsNormalWithItsCaptionCentredAndClickThrough)
     EXPECT_EQ(caption->alignment(), Qt::AlignCenter);
     EXPECT_TRUE(caption->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(button->childAt(30, 12), nullptr); // the face, not the caption, takes the mouse
+}
+
+TEST_F(PictureButtonTest, ACaptionWiderThanTheFaceEndsInAnEllipsisAndShowsWholeAsToolTip)
+{
+    const auto toolTipAfterHover = [this] {
+        QToolTip::hideText();
+        QHelpEvent hover(QEvent::ToolTip, QPoint(30, 12), button->mapToGlobal(QPoint(30, 12)));
+        QApplication::sendEvent(button, &hover);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(toolTipAfterHover(), QString()); // "Cancel" fits
+
+    const QString wide = QStringLiteral("Actualizaciones del programa");
+    button->captionLabel()->setText(wide);
+    EXPECT_TRUE(button->captionLabel()->shownText().endsWith(QChar(0x2026)));
+    EXPECT_EQ(toolTipAfterHover(), wide);
+    QToolTip::hideText();
 }
 
 TEST_F(PictureButtonTest, HoverPressReleaseAndLeave)
