@@ -1,5 +1,7 @@
 #include "directory/MirrorLookup.h"
 
+#include "core/NestedLoops.h"
+
 #include <QDnsLookup>
 #include <QEventLoop>
 #include <QTimer>
@@ -21,7 +23,7 @@ public:
         lookup.lookup();
         timer.start(kLookupTimeoutMs);
         if (!lookup.isFinished())
-            loop.exec();
+            execNested(loop);
         // The wait also ends when the application quits inside it.
         if (!lookup.isFinished() || lookup.error() != QDnsLookup::NoError)
             return {};

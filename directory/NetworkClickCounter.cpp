@@ -21,12 +21,14 @@ public:
         request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
         request.setTransferTimeout(kTransferTimeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-        QNetworkReply* reply = manager_.get(request);
+        if (!manager_)
+            manager_ = std::make_unique<QNetworkAccessManager>(); // made on the first click, not at start
+        QNetworkReply* reply = manager_->get(request);
         QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     }
 
 private:
-    QNetworkAccessManager manager_; // its replies go with it
+    std::unique_ptr<QNetworkAccessManager> manager_; // its replies go with it
 };
 } // namespace
 

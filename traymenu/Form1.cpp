@@ -61,20 +61,12 @@ void Form1::load()
 
     readSettings();
     player_->setVolume(g.volume);
-    if (!reloadform_)
-        reloadform_ = std::make_unique<ReloadForm>(*genreReload_);
     directory_->parsePos = 1;
     loadNormalLookAtStart();
     if (unloading_)
         return; // the end came while a box of the load was open
     for (int i = 0; i < kGenreCount; ++i)
         menus.mgenre->setTag(i, QLatin1String(genreKeys[size_t(i)]));
-    if (!editfavs_) {
-        editfavs_ = new EditFavs;
-        connect(editfavs_, &EditFavs::accepted, this,
-                [this](const std::vector<Station>& removed) { favorites_->remove(removed); });
-    }
-    settingsDialog();
     runLanguageStep();
     emit languageStepReached();
     if (unloading_)
@@ -88,7 +80,7 @@ void Form1::load()
     player_->showWindowAtStart();
     emit loadStepsDone();
     if (g.reloadonstartup == 1 && !unloading_)
-        genreReload_->startReloadAll();
+        reloadAll();
 }
 
 void Form1::loadListFiles()

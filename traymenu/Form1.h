@@ -114,6 +114,9 @@ public:
     // Windows of other floors (player window, about dialog) register here
     // to take part in the translation.
     TranslatableWindows& translatableWindows() { return translatableWindows_; }
+    // The windows below are loaded on first use and stay loaded, hidden
+    // between uses, until the shutdown (the settings dialog also goes with
+    // its close command).
     // The settings dialog, created hidden when there is none.
     Form2& settingsDialog();
     Form2* settingsDialogIfLoaded() const { return form2_.get(); }
@@ -123,8 +126,9 @@ public:
     GenreReload& genreReload() { return *genreReload_; }
     DirectorySearch& directorySearch() { return *directorySearch_; }
     const ActualSelection& actualSelection() const { return actualSelection_; }
-    EditFavs& editfavs() { return *editfavs_; }
-    ReloadForm* reloadform() { return reloadform_.get(); }
+    EditFavs& editfavs();
+    // The progress window of "Reload all" (never null).
+    ReloadForm* reloadform();
 
     // The hidden field Text2: stations asked per genre.
     const QString& maxentryText() const { return text2_; }
@@ -167,6 +171,10 @@ private:
     void buildMenus();
     void connectMenus();
     void bandwidthClicked(int index);
+    // "Reload all", with its progress window.
+    void reloadAll();
+    void applyReloadWindowTexts();
+    void applyOrganizerTexts();
     void loadNormalLookAtStart();
     void loadListFiles();
     void runLanguageStep();
@@ -197,5 +205,6 @@ private:
     QString specialDate_;
     bool popupOpen_ = false;
     bool unloading_ = false;
+    bool settingsLoadedBefore_ = false;
     bool listFilesRead_ = false; // until then the files on disk are the only copy
 };

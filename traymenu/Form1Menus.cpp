@@ -185,7 +185,7 @@ void Form1::connectMenus()
     connect(m.subbit, &MenuModel::clicked, this, [this](int index) { bandwidthClicked(index); });
     connect(m.subfavs, &MenuModel::clicked, this, [this](int index) { favoritesClicked(index); });
     connect(m.subspecial, &MenuModel::clicked, this, [this](int index) { specialsClicked(index); });
-    connect(m.mgenreall, &QAction::triggered, this, [this] { genreReload_->startReloadAll(); });
+    connect(m.mgenreall, &QAction::triggered, this, [this] { reloadAll(); });
     connect(m.mnuabout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(m.mnuquit, &QAction::triggered, this, &Form1::unloadRequested);
     connect(m.mnusetup, &QAction::triggered, this, [this] { settingsDialog().open(); });

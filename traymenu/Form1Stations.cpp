@@ -112,9 +112,10 @@ void Form1::favoritesClicked(int index)
     } else if (index == 1) {
         // The organiser shows favs.dat as it is now, with this run's changes.
         favorites_->showFileNow();
-        editfavs_->fill(favoriteEntries(*menus.subfavs));
-        editfavs_->show();
-        editfavs_->raise();
+        EditFavs& organizer = editfavs();
+        organizer.fill(favoriteEntries(*menus.subfavs));
+        organizer.show();
+        organizer.raise();
     } else if (index >= kFirstFavorite) {
         subgenroutine(*menus.subfavs, index);
         if (!unloading_)

@@ -58,24 +58,64 @@ void Form1::applyTexts(const Texts& texts)
     SearchForm& search = directorySearch_->form();
     search.Label3->setText(texts[TextId::Search]);
     search.Label2->setText(texts[TextId::SearchFor]);
-    if (reloadform_) {
-        reloadform_->Label1->setText(texts[TextId::ReloadAllHeading]);
-        reloadform_->Label4->setText(texts[TextId::ReloadCancel]);
-    }
-    if (editfavs_) {
-        editfavs_->setWindowTitle(texts[TextId::OrganizerTitle]);
-        editfavs_->Command1->setText(MenuView::displayText(texts[TextId::OrganizerRemove]));
-        editfavs_->Command2->setText(MenuView::displayText(texts[2002]));
-        editfavs_->Command3->setText(MenuView::displayText(texts[2003]));
-    }
-    settingsDialog().applyTexts(texts);
+    if (reloadform_)
+        applyReloadWindowTexts();
+    if (editfavs_)
+        applyOrganizerTexts();
+    if (form2_)
+        form2_->applyTexts(texts);
     translatableWindows_.applyTexts(texts);
+}
+
+void Form1::applyReloadWindowTexts()
+{
+    reloadform_->Label1->setText(texts_[TextId::ReloadAllHeading]);
+    reloadform_->Label4->setText(texts_[TextId::ReloadCancel]);
+}
+
+void Form1::applyOrganizerTexts()
+{
+    editfavs_->setWindowTitle(texts_[TextId::OrganizerTitle]);
+    editfavs_->Command1->setText(MenuView::displayText(texts_[TextId::OrganizerRemove]));
+    editfavs_->Command2->setText(MenuView::displayText(texts_[2002]));
+    editfavs_->Command3->setText(MenuView::displayText(texts_[2003]));
+}
+
+ReloadForm* Form1::reloadform()
+{
+    if (!reloadform_) {
+        reloadform_ = std::make_unique<ReloadForm>(*genreReload_);
+        applyReloadWindowTexts();
+    }
+    return reloadform_.get();
+}
+
+EditFavs& Form1::editfavs()
+{
+    if (!editfavs_) {
+        editfavs_ = new EditFavs;
+        connect(editfavs_, &EditFavs::accepted, this,
+                [this](const std::vector<Station>& removed) { favorites_->remove(removed); });
+        applyOrganizerTexts();
+    }
+    return *editfavs_;
+}
+
+void Form1::reloadAll()
+{
+    reloadform(); // the run's progress window and its Cancel
+    genreReload_->startReloadAll();
 }
 
 Form2& Form1::settingsDialog()
 {
     if (!form2_) {
         form2_ = std::make_unique<Form2>(*this);
+        // Loaded on first use, it takes the texts the start gave everything
+        // else; one built again after its close command shows the built-in ones.
+        if (!settingsLoadedBefore_)
+            form2_->applyTexts(texts_);
+        settingsLoadedBefore_ = true;
         // The close command destroys the window; "Settings" builds a new one.
         connect(form2_.get(), &Form2::closedBySystem, this, [this] {
             if (form2_)
@@ -92,7 +132,8 @@ void Form1::runLanguageStep()
         applyLanguage(language, texts_, *this);
         return;
     }
-    Form2& settings = settingsDialog();
-    settings.Label2->clear();
-    settings.fillGenreList();
+    if (form2_) {
+        form2_->Label2->clear();
+        form2_->fillGenreList();
+    }
 }

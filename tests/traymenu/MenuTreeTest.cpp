@@ -1,9 +1,11 @@
 // The menu tree as the main form builds it, and the control arrays' rules as
 // the form uses them.
 #include "tests/traymenu/TrayMenuFixture.h"
+#include "traymenu/EditFavs.h"
 
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <cmath>
@@ -184,6 +186,31 @@ TEST_F(TrayMenuTest, ReloadOnStartupReloadsTheVisibleGenres)
     for (const QString& request : server_.requests())
         EXPECT_FALSE(request.contains(QStringLiteral("Classical"))) << request.toStdString();
     EXPECT_TRUE(f.isEnabled());
+}
+
+TEST_F(TrayMenuTest, ToolWindowsAreLoadedOnTheirFirstUseNotAtStart)
+{
+    const auto windowsOf = [](const char* className) {
+        int count = 0;
+        for (const QWidget* window : QApplication::topLevelWidgets())
+            count += window->inherits(className) ? 1 : 0;
+        return count;
+    };
+    const char* const tools[] = {"Form2", "EditFavs", "ReloadForm"};
+    std::vector<int> before;
+    for (const char* tool : tools)
+        before.push_back(windowsOf(tool));
+    Form1& f = loadForm();
+    for (size_t i = 0; i < std::size(tools); ++i)
+        EXPECT_EQ(windowsOf(tools[i]), before[i]) << tools[i] << " was loaded at start";
+    EXPECT_EQ(f.settingsDialogIfLoaded(), nullptr);
+
+    f.favoritesClicked(1); // "Organize Favorites"
+    EXPECT_EQ(windowsOf("EditFavs"), before[1] + 1);
+    EXPECT_TRUE(f.editfavs().isVisible());
+    f.menus.mnusetup->trigger();
+    ASSERT_NE(f.settingsDialogIfLoaded(), nullptr);
+    EXPECT_TRUE(f.settingsDialogIfLoaded()->isVisible());
 }
 
 TEST_F(TrayMenuTest, MissingDataFolderIsCreatedAndNothingShippedIsRead)
