@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/Constants.h"
+#include "core/DirectoryModels.h"
 #include "core/GenreTable.h"
 #include "core/Globals.h"
 #include "core/ListLine.h"
@@ -17,14 +18,15 @@ namespace {
 const QString kSearchKind = QStringLiteral("suche");
 } // namespace
 
-DirectoryClient::DirectoryClient(Host& host, Downloader& download, const Texts& texts,
-                                 std::unique_ptr<DirectorySource> source)
-    : host_(host), download_(download), texts_(texts), source_(std::move(source))
+DirectoryClient::DirectoryClient(DirectoryHost& host, Downloader& download, const Texts& texts,
+                                 const DirectoryModels& models, std::unique_ptr<DirectorySource> source)
+    : host_(host), download_(download), texts_(texts), models_(models), source_(std::move(source))
 {
 }
 
-DirectoryClient::DirectoryClient(Host& host, Downloader& download, const Texts& texts, const QString& baseAddress)
-    : DirectoryClient(host, download, texts, std::make_unique<PageDirectory>(baseAddress))
+DirectoryClient::DirectoryClient(DirectoryHost& host, Downloader& download, const Texts& texts,
+                                 const DirectoryModels& models, const QString& baseAddress)
+    : DirectoryClient(host, download, texts, models, std::make_unique<PageDirectory>(baseAddress))
 {
 }
 
@@ -33,9 +35,8 @@ DirectoryClient::~DirectoryClient() = default;
 void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int batchMode, bool bySearch)
 {
     parsePos = 1;
-    const int bandwidth = host_.bandwidthIndex();
     firstMarkerPos = 1;
-    const DirectoryQuery query{key, bySearch, searchTerm, bandwidth, host_.maxentry()};
+    const DirectoryQuery query{key, bySearch, searchTerm, models_.bandwidthIndex(), models_.maxentry};
     // A source with more than one address is told of each failure and may offer the next.
     for (;;) {
         queryUrl = source_->queryUrl(query);
@@ -57,7 +58,7 @@ void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int ba
 
 QString DirectoryClient::cacheFilePath(int genre) const
 {
-    return globals().dataFolder() + u'/' + host_.genreCacheKey(genre) + QStringLiteral(".dat");
+    return globals().dataFolder() + u'/' + models_.mgenre->tag(genre) + QStringLiteral(".dat");
 }
 
 void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString& key)

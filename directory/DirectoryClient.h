@@ -13,29 +13,23 @@
 #include <vector>
 
 #include "core/Station.h"
+#include "directory/DirectoryHost.h"
 #include "directory/DirectorySource.h"
 #include "platform/Downloader.h"
 
+struct DirectoryModels;
 class MenuModel;
 class Texts;
 
 class DirectoryClient {
 public:
-    // What the client needs from the main form.
-    class Host {
-    public:
-        virtual ~Host() = default;
-        virtual int bandwidthIndex() const = 0;          // last checked bandwidth item, 0 when none
-        virtual QString maxentry() const = 0;            // stations asked per genre, sent unchanged
-        virtual QString genreCacheKey(int genre) const = 0; // Tag of the genre head mgenre(genre)
-        virtual void setFormCaption(const QString& caption) = 0; // "Loading Data" / "Tunelark"
-        virtual void report(const QString& message) = 0;         // a failure the user must know of
-    };
-
-    // texts: the menus' and messages' texts (txtReload, txtNewSearch, msgNotOnline).
-    DirectoryClient(Host& host, Downloader& download, const Texts& texts, std::unique_ptr<DirectorySource> source);
+    // texts: the menus' and messages' texts (txtReload, txtNewSearch, msgNotOnline);
+    // models: the genre heads, bandwidth and maxentry the queries are built from.
+    DirectoryClient(DirectoryHost& host, Downloader& download, const Texts& texts, const DirectoryModels& models,
+                    std::unique_ptr<DirectorySource> source);
     // The page directory at baseAddress.
-    DirectoryClient(Host& host, Downloader& download, const Texts& texts, const QString& baseAddress);
+    DirectoryClient(DirectoryHost& host, Downloader& download, const Texts& texts, const DirectoryModels& models,
+                    const QString& baseAddress);
     ~DirectoryClient();
 
     // Query state shared with the click routine and the reload run.
@@ -69,9 +63,10 @@ private:
     // Rewrites a cache file; the user is told when the writes begin to fail.
     bool writeCache(const QString& path, const std::vector<Station>& stations);
 
-    Host& host_;
+    DirectoryHost& host_;
     Downloader& download_;
     const Texts& texts_;
+    const DirectoryModels& models_;
     std::unique_ptr<DirectorySource> source_;
     bool cacheWriteFailing_ = false;
     // The entries of each station submenu as last filled, in menu order: one

@@ -1,11 +1,15 @@
 #include "directory/DirectorySearch.h"
 
-#include "directory/DirectoryClient.h"
+#include "core/DirectoryModels.h"
 #include "core/GenreTable.h"
-#include "directory/SearchForm.h"
 #include "core/MenuModel.h"
+#include "directory/DirectoryClient.h"
+#include "directory/SearchForm.h"
 
-DirectorySearch::DirectorySearch(Host& host, DirectoryClient& client) : host_(host), client_(client) {}
+DirectorySearch::DirectorySearch(Host& host, DirectoryClient& client, const DirectoryModels& models)
+    : host_(host), client_(client), models_(models)
+{
+}
 
 DirectorySearch::~DirectorySearch() = default;
 
@@ -18,7 +22,7 @@ SearchForm& DirectorySearch::form()
 
 void DirectorySearch::searchMenuClicked(int index)
 {
-    MenuModel& menu = host_.stationMenu(kSearchGenre);
+    MenuModel& menu = models_.stations(kSearchGenre);
     if (menu.tag(index) == QStringLiteral("search"))
         client_.searchTerm = form().askForTerm();
     if (client_.searchTerm != SearchForm::kCancelledTerm)

@@ -7,6 +7,7 @@
 #include <memory>
 
 class DirectoryClient;
+struct DirectoryModels;
 class MenuModel;
 class SearchForm;
 
@@ -18,10 +19,10 @@ public:
         virtual ~Host() = default;
         virtual void subgenroutine(MenuModel& menu, int index) = 0; // the shared click routine
         virtual void setNormalIcon() = 0;
-        virtual MenuModel& stationMenu(int genre) = 0;              // subgenre<genre+1>
     };
 
-    DirectorySearch(Host& host, DirectoryClient& client);
+    // models: the search genre's submenu is clicked there.
+    DirectorySearch(Host& host, DirectoryClient& client, const DirectoryModels& models);
     ~DirectorySearch();
 
     // Handler of subgenre20's clicks: "New Search" asks for a term (modal);
@@ -35,5 +36,6 @@ public:
 private:
     Host& host_;
     DirectoryClient& client_;
+    const DirectoryModels& models_;
     std::unique_ptr<SearchForm> form_;
 };

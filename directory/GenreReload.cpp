@@ -1,19 +1,21 @@
 #include "directory/GenreReload.h"
 
 #include "core/Constants.h"
-#include "core/Texts.h"
-
-#include "core/Globals.h"
-#include "directory/DirectoryClient.h"
+#include "core/DirectoryModels.h"
 #include "core/GenreTable.h"
+#include "core/Globals.h"
+#include "core/MenuModel.h"
+#include "core/Texts.h"
+#include "directory/DirectoryClient.h"
 #include "platform/HttpDownload.h"
 
 namespace {
 constexpr int kLastReloadedGenre = kSearchGenre - 1; // the search genre is never part of a run
 } // namespace
 
-GenreReload::GenreReload(Host& host, DirectoryClient& client, const Texts& texts)
-    : host_(host), client_(client), texts_(texts)
+GenreReload::GenreReload(DirectoryHost& host, DirectoryClient& client, const DirectoryModels& models,
+                         const Texts& texts)
+    : host_(host), client_(client), models_(models), texts_(texts)
 {
 }
 
@@ -51,10 +53,10 @@ void GenreReload::reloadall()
     if (showsWindow())
         window_->showWindow();
 
-    reloadfunc(0, host_.stationMenu(0));
+    reloadfunc(0, models_.stations(0));
     for (int i = 1; i <= kLastReloadedGenre; ++i) {
         if (client_.inetstate != HttpDownload::kStateFailed)
-            reloadfunc(i, host_.stationMenu(i));
+            reloadfunc(i, models_.stations(i));
     }
 
     if (window_)
@@ -67,10 +69,10 @@ void GenreReload::reloadfunc(int i, MenuModel& menu)
 {
     if (reloadAborted == 1)
         return;
-    if (!host_.isGenreVisible(i))
+    if (!models_.mgenre->isVisible(i))
         return;
     if (window_)
-        window_->setProgressLine(texts_[TextId::LoadingFor].replace(QStringLiteral("%t"), host_.genreCaption(i)));
+        window_->setProgressLine(texts_[TextId::LoadingFor].replace(QStringLiteral("%t"), models_.mgenre->caption(i)));
     client_.currentGenre = i;
     const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
     client_.queryDirectory(key, menu, 1, false);

@@ -7,24 +7,15 @@
 
 #include <QString>
 
+#include "directory/DirectoryHost.h"
+
 class DirectoryClient;
+struct DirectoryModels;
 class MenuModel;
 class Texts;
 
 class GenreReload {
 public:
-    // What the main form gives the run.
-    class Host {
-    public:
-        virtual ~Host() = default;
-        virtual void setWorkingIcon() = 0;
-        virtual void setNormalIcon() = 0;
-        virtual void setFormCaption(const QString& caption) = 0; // same as DirectoryClient::Host's
-        virtual bool isGenreVisible(int genre) const = 0;         // genre head mgenre(genre) visible?
-        virtual QString genreCaption(int genre) const = 0;        // caption of mgenre(genre)
-        virtual MenuModel& stationMenu(int genre) = 0;            // subgenre<genre+1>
-    };
-
     // The progress window as the run sees it (ReloadForm is the real one).
     class ProgressWindow {
     public:
@@ -36,8 +27,9 @@ public:
         virtual void showAborted(const QString& status) = 0; // Cancel disabled, status line set
     };
 
-    // texts: msgLoadingFor and msgReloadAborted.
-    GenreReload(Host& host, DirectoryClient& client, const Texts& texts);
+    // texts: msgLoadingFor and msgReloadAborted; models: the genre heads
+    // (visible ones are reloaded, their captions shown) and station submenus.
+    GenreReload(DirectoryHost& host, DirectoryClient& client, const DirectoryModels& models, const Texts& texts);
 
     // ReloadForm registers itself here when it is loaded; without a window the
     // run shows nothing and cannot be cancelled.
@@ -59,8 +51,9 @@ public:
 private:
     bool showsWindow() const;
 
-    Host& host_;
+    DirectoryHost& host_;
     DirectoryClient& client_;
+    const DirectoryModels& models_;
     const Texts& texts_;
     ProgressWindow* window_ = nullptr;
     bool running_ = false;

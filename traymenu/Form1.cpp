@@ -17,19 +17,17 @@
 #include <QFileInfo>
 #include <QMenu>
 
-#include <algorithm>
 #include <cmath>
 
 Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), services_(services)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kProductName));
-    directory_ = std::make_unique<DirectoryClient>(*this, services_.download, texts_,
-                                                   makeDirectorySource(siteConfig(), services_.download));
-    genreReload_ = std::make_unique<GenreReload>(*this, *directory_, texts_);
-    directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_);
-
     buildMenus();
+    directory_ = std::make_unique<DirectoryClient>(*this, services_.download, texts_, menus,
+                                                   makeDirectorySource(siteConfig(), services_.download));
+    genreReload_ = std::make_unique<GenreReload>(*this, *directory_, menus, texts_);
+    directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_, menus);
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
     favorites_ = std::make_unique<FavoritesFile>(*menus.subfavs);
     player_ = std::make_unique<Player>(*this, services_.download, services_.shell, *menus.substream, texts_);
@@ -91,7 +89,7 @@ void Form1::loadListFiles()
         return;
     }
     for (int i = 0; i < kGenreCount; ++i) {
-        const QString path = dataFile(genreCacheKey(i) + QStringLiteral(".dat"));
+        const QString path = dataFile(menus.mgenre->tag(i) + QStringLiteral(".dat"));
         if (!path.isEmpty())
             directory_->ladeoffline(*menus.subgenre[size_t(i)], path,
                                     i == kSearchGenre ? QStringLiteral("suche") : QString());
@@ -125,7 +123,7 @@ void Form1::readSettings()
         menus.mgenre->setVisible(i, settings.genreVisible[size_t(i)]);
     for (int i = 0; i < kBandwidthCount; ++i)
         menus.subbit->setChecked(i, settings.bitrateChecked[size_t(i)]);
-    text2_ = settings.maxentry;
+    menus.maxentry = settings.maxentry;
     static_cast<SettingsGlobals&>(globals()) = settings;
     player_->placeWindow(settings.playerwinLeft, settings.playerwinTop);
 }
@@ -137,7 +135,7 @@ MainSettings Form1::settingsForWriting() const
         settings.genreVisible[size_t(i)] = menus.mgenre->isVisible(i);
     for (int i = 0; i < kBandwidthCount; ++i)
         settings.bitrateChecked[size_t(i)] = menus.subbit->isChecked(i);
-    settings.maxentry = text2_;
+    settings.maxentry = menus.maxentry;
     static_cast<SettingsGlobals&>(settings) = globals();
     settings.playerwinLeft = std::round(player_->windowLeftTwips());
     settings.playerwinTop = std::round(player_->windowTopTwips());
@@ -203,21 +201,6 @@ void Form1::unloadPlayerWindows()
     player_->unloadWindows();
 }
 
-int Form1::bandwidthIndex() const
-{
-    int index = 0;
-    for (int i = 0; i < menus.subbit->count(); ++i) {
-        if (menus.subbit->isChecked(i))
-            index = i;
-    }
-    return index;
-}
-
-QString Form1::genreCacheKey(int genre) const
-{
-    return menus.mgenre->tag(genre);
-}
-
 void Form1::setFormCaption(const QString& caption)
 {
     setWindowTitle(caption);
@@ -269,9 +252,4 @@ void Form1::setInetState(int state)
 void Form1::playstation(const QString& url)
 {
     player_->playstation(url);
-}
-
-MenuModel& Form1::stationMenu(int genre)
-{
-    return *menus.subgenre[size_t(std::clamp(genre, 0, kGenreCount - 1))];
 }

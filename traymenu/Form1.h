@@ -35,8 +35,7 @@ struct ActualSelection {
 };
 
 class Form1 : public QWidget,
-              public DirectoryClient::Host,
-              public GenreReload::Host,
+              public DirectoryHost,
               public DirectorySearch::Host,
               public Form2::Host,
               public Player::Host {
@@ -130,23 +129,16 @@ public:
     // The progress window of "Reload all" (never null).
     ReloadForm* reloadform();
 
-    // The hidden field Text2: stations asked per genre.
-    const QString& maxentryText() const { return text2_; }
-
-    // DirectoryClient::Host
-    int bandwidthIndex() const override;
-    QString maxentry() const override { return text2_; }
-    QString genreCacheKey(int genre) const override;
+    // DirectoryHost
     void setFormCaption(const QString& caption) override;
     void report(const QString& message) override;
 
-    // GenreReload::Host and DirectorySearch::Host
+    // Form2::Host
     bool isGenreVisible(int genre) const override;
     QString genreCaption(int genre) const override;
-    // Form2::Host
     void setGenreVisible(int genre, bool visible) override;
-    void setMaxentry(const QString& text) override { text2_ = text; }
-    MenuModel& stationMenu(int genre) override;
+    QString maxentry() const override { return menus.maxentry; }
+    void setMaxentry(const QString& text) override { menus.maxentry = text; }
 
     // Player::Host
     void setPlayItemsEnabled(bool enabled) override;
@@ -197,7 +189,6 @@ private:
     std::unique_ptr<Player> player_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
-    QString text2_ = QStringLiteral("20"); // maxentry
     QIcon picture1_;                       // the current tray look
     // Per-run state.
     QString todayStamp_;

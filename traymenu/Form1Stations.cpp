@@ -40,7 +40,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
     setFormCaption(kLoadingCaption);
 
     DirectoryClient& client = *directory_;
-    const QString key = genreCacheKey(std::clamp(client.currentGenre, 0, kGenreCount - 1));
+    const QString key = menus.mgenre->tag(std::clamp(client.currentGenre, 0, kGenreCount - 1));
     if (tag == kReloadTag) {
         takeCheckedTag(menu, client.lastCheckedTag);
         client.queryDirectory(key, menu, 0, false);

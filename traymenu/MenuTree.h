@@ -1,27 +1,25 @@
 #pragma once
 // The main form's menu tree: the menus and fixed items by their names, and
 // the control arrays as models with the views that show them. The form
-// builds it; Qt parenting owns every object in it.
+// builds it; Qt parenting owns every object in it. The directory's models
+// (genre heads, station submenus, bandwidth) are part of it and handed down.
 
 #include <QString>
 #include <array>
 #include <map>
 
-#include "core/GenreTable.h"
+#include "core/DirectoryModels.h"
 
 class MenuModel;
 class MenuView;
 class QAction;
 class QMenu;
 
-struct MenuTree {
+struct MenuTree : DirectoryModels {
     QMenu* mainmenu = nullptr;
     QMenu* genremenu = nullptr;
     QMenu* mnuplayer = nullptr;
 
-    MenuModel* mgenre = nullptr;                     // 20 genre heads
-    std::array<MenuModel*, kGenreCount> subgenre{};  // subgenre[i] is the station submenu subgenre<i+1>
-    MenuModel* subbit = nullptr;                     // 6 bandwidth classes
     MenuModel* subfavs = nullptr;
     MenuModel* subspecial = nullptr;
     MenuModel* substream = nullptr;

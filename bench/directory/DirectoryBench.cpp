@@ -25,6 +25,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/MenuView.h"
 #include "tests/directory/DirectoryPages.h"
+#include "tests/directory/OwnedDirectoryModels.h"
 #include "tests/directory/RadioBrowserAnswers.h"
 
 #include <functional>
@@ -47,35 +48,28 @@ SourceMaker serviceAt(const QString& base)
     };
 }
 
-class BenchMainForm : public DirectoryClient::Host, public GenreReload::Host {
+class BenchMainForm : public OwnedDirectoryModels, public DirectoryHost {
 public:
     explicit BenchMainForm(const QString& base) : BenchMainForm(pagesAt(base)) {}
-    explicit BenchMainForm(const SourceMaker& makeSource) : client(*this, download, texts, makeSource(download))
+    explicit BenchMainForm(const SourceMaker& makeSource)
+        : client(*this, download, texts, models, makeSource(download))
     {
-        for (auto& menu : menus) {
-            arrays.push_back(std::make_unique<MenuModel>());
-            views.push_back(std::make_unique<MenuView>(*arrays.back(), &menu, nullptr, 2));
-        }
+        models.maxentry = QStringLiteral("100");
+        for (size_t i = 0; i < menus.size(); ++i)
+            views.push_back(std::make_unique<MenuView>(*models.subgenre[i], &menus[i], nullptr, 2));
     }
-    int bandwidthIndex() const override { return 0; }
-    QString maxentry() const override { return entries; }
-    QString genreCacheKey(int genre) const override { return QLatin1String(genreKeys[static_cast<size_t>(genre)]); }
     void setFormCaption(const QString&) override {}
     void report(const QString&) override {}
     void setWorkingIcon() override {}
     void setNormalIcon() override {}
-    bool isGenreVisible(int) const override { return true; }
-    QString genreCaption(int genre) const override { return QLatin1String(genreCaptions[static_cast<size_t>(genre)]); }
-    MenuModel& stationMenu(int genre) override { return *arrays[static_cast<size_t>(genre)]; }
+    MenuModel& stationMenu(int genre) { return models.stations(genre); }
 
     HttpDownload download{20};
     Texts texts;
     DirectoryClient client;
-    QString entries = QStringLiteral("100");
 
 private:
     std::array<QMenu, kGenreCount> menus;
-    std::vector<std::unique_ptr<MenuModel>> arrays;
     std::vector<std::unique_ptr<MenuView>> views;
 };
 
@@ -220,7 +214,7 @@ void BM_GenreReload(benchmark::State& state)
     QTemporaryDir folder;
     globals().userFolder = folder.path();
     BenchMainForm form(service ? serviceAt(directory.base()) : pagesAt(directory.base()));
-    form.entries = QString::number(kPageStations);
+    form.models.maxentry = QString::number(kPageStations);
     form.client.currentGenre = 7;
     for (auto _ : state)
         form.client.queryDirectory(QStringLiteral("Jazz"), form.stationMenu(7), 1, false);
@@ -240,7 +234,7 @@ void BM_ReloadAll(benchmark::State& state)
     globals().userFolder = folder.path();
     globals().showreloadallwindow = QStringLiteral("0");
     BenchMainForm form(directory.base());
-    GenreReload reload(form, form.client, form.texts);
+    GenreReload reload(form, form.client, form.models, form.texts);
     HttpDownload download(20);
     double outsideShare = 0;
     for (auto _ : state) {
@@ -255,7 +249,7 @@ void BM_ReloadAll(benchmark::State& state)
         downloads.start();
         for (int i = 0; i < kSearchGenre; ++i)
             download.download(PageDirectory::buildQueryUrl(directory.base(), QLatin1String(genreKeys[size_t(i)]),
-                                                             false, {}, 0, form.maxentry()));
+                                                             false, {}, 0, form.models.maxentry));
         outsideShare += 1.0 - static_cast<double>(downloads.nsecsElapsed()) / total;
         state.ResumeTiming();
     }

@@ -44,7 +44,7 @@ protected:
 
 TEST_F(DirectoryClientTest, GenreQueryFillsSubmenuAndCacheFile)
 {
-    form.bandwidth = 3;
+    form.selectBandwidth(3);
     const QString target = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=56&numresult=20");
     server.setBody(target, directoryPage({"Rock & Roll"}));
     client.currentGenre = 7;
@@ -262,7 +262,7 @@ TEST_F(DirectoryClientTest, APageCannotForgeCacheLines)
 
 TEST_F(DirectoryClientTest, AMaxentryWithABlankIsSentEncoded)
 {
-    form.entries = QStringLiteral(" 30");
+    form.models.maxentry = QStringLiteral(" 30");
     const QString sent = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=999&numresult=%2030");
     server.setBody(sent, directoryPage({"Thirty"}));
     client.currentGenre = 7;

@@ -23,6 +23,7 @@
 #include "platform/MenuView.h"
 #include "platform/MessageBox.h"
 #include "tests/directory/DirectoryPages.h"
+#include "tests/directory/OwnedDirectoryModels.h"
 #include "tests/support/FixtureHttpServer.h"
 
 #include <ostream>
@@ -85,8 +86,9 @@ public:
     QStringList messages;
 };
 
-// What the main form gives the directory client, the reload run and the search.
-class FakeMainForm : public DirectoryClient::Host, public GenreReload::Host, public DirectorySearch::Host {
+// The main form as the directory client, the reload run and the search see it:
+// the models it hands down and the service they report through.
+class FakeMainForm : public OwnedDirectoryModels, public DirectoryHost, public DirectorySearch::Host {
 public:
     explicit FakeMainForm(const QString& baseAddress, int timeoutSeconds = 10)
         : FakeMainForm([&baseAddress](Downloader&) { return std::make_unique<PageDirectory>(baseAddress); },
@@ -96,33 +98,23 @@ public:
     // A form whose directory client asks the source that makeSource gives for the download.
     explicit FakeMainForm(const std::function<std::unique_ptr<DirectorySource>(Downloader&)>& makeSource,
                           int timeoutSeconds = 10)
-        : download(timeoutSeconds), client(*this, download, texts, makeSource(download))
+        : download(timeoutSeconds), client(*this, download, texts, models, makeSource(download))
     {
         for (int i = 0; i < kGenreCount; ++i) {
             menus[static_cast<size_t>(i)] = std::make_unique<QMenu>();
-            stations[static_cast<size_t>(i)] = std::make_unique<MenuModel>();
             views[static_cast<size_t>(i)] =
-                std::make_unique<MenuView>(*stations[static_cast<size_t>(i)], menus[static_cast<size_t>(i)].get());
+                std::make_unique<MenuView>(stationMenu(i), menus[static_cast<size_t>(i)].get());
             const bool search = i == kSearchGenre;
             stationMenu(i).setCaption(0, search ? QStringLiteral("New Search") : QStringLiteral("Reload"));
             stationMenu(i).setTag(0, search ? QStringLiteral("search") : QStringLiteral("reload"));
-            visible[static_cast<size_t>(i)] = true;
         }
     }
 
-    // DirectoryClient::Host
-    int bandwidthIndex() const override { return bandwidth; }
-    QString maxentry() const override { return entries; }
-    QString genreCacheKey(int genre) const override { return QLatin1String(genreKeys[static_cast<size_t>(genre)]); }
-    void setFormCaption(const QString& caption) override { formCaptions.append(caption); }
-    void report(const QString& message) override { showMessage(message, QString::fromLatin1(kMessageTitle)); }
-
-    // GenreReload::Host
+    // DirectoryHost
     void setWorkingIcon() override { ++workingIcons; }
     void setNormalIcon() override { ++normalIcons; }
-    bool isGenreVisible(int genre) const override { return visible[static_cast<size_t>(genre)]; }
-    QString genreCaption(int genre) const override { return QLatin1String(genreCaptions[static_cast<size_t>(genre)]); }
-    MenuModel& stationMenu(int genre) override { return *stations[static_cast<size_t>(genre)]; }
+    void setFormCaption(const QString& caption) override { formCaptions.append(caption); }
+    void report(const QString& message) override { showMessage(message, QString::fromLatin1(kMessageTitle)); }
 
     // DirectorySearch::Host: the reload path of the click routine for "search",
     // any other item counts as a station start.
@@ -135,15 +127,15 @@ public:
         }
     }
 
+    MenuModel& stationMenu(int genre) { return models.stations(genre); }
+    MenuModel& heads() { return *models.mgenre; }
+
     // The view showing a station submenu.
     MenuView& view(int genre) { return *views[static_cast<size_t>(genre)]; }
 
     HttpDownload download;
     Texts texts;
     DirectoryClient client;
-    int bandwidth = 0;
-    QString entries = QStringLiteral("20");
-    std::array<bool, kGenreCount> visible{};
     QStringList formCaptions;
     int workingIcons = 0;
     int normalIcons = 0;
@@ -151,7 +143,6 @@ public:
 
 private:
     std::array<std::unique_ptr<QMenu>, kGenreCount> menus;
-    std::array<std::unique_ptr<MenuModel>, kGenreCount> stations;
     std::array<std::unique_ptr<MenuView>, kGenreCount> views;
 };
 

@@ -22,7 +22,7 @@ protected:
         server.setBody(genreTarget("TopTen"), directoryPage({"Top A", "Top B"}));
     }
 
-    GenreReload reload{form, form.client, form.texts};
+    GenreReload reload{form, form.client, form.models, form.texts};
     ReloadForm window{reload};
 
     // Runs action once, on the event loop, while the download of target waits.
@@ -39,7 +39,7 @@ protected:
 
 TEST_F(GenreReloadTest, RunsGenresInOrderSkipsHiddenFallsBackAndStopsAfterAFailure)
 {
-    form.visible[1] = false;                                           // Alternative
+    form.heads().setVisible(1, false); // Alternative
     server.setBody(searchTarget("Classical"), directoryPage({"Found By Search"}));
     server.setBody(genreTarget("Comedy"), directoryPage({"Laugh"}));
     FixtureHttpServer::Route drop;
@@ -142,7 +142,7 @@ TEST_F(GenreReloadTest, AFailureBeforeTheRunDoesNotStopIt)
     form.client.queryDirectory(QStringLiteral("Jazz"), form.stationMenu(7), 0, false);
     ASSERT_EQ(form.client.inetstate, HttpDownload::kStateFailed);
     server.clearRequests();
-    form.visible[0] = false;
+    form.heads().setVisible(0, false);
 
     reload.startReloadAll();
 

@@ -288,7 +288,7 @@ TEST_F(RadioBrowserTest, ABitRateBeyondAnyNumberLeavesTheStationWithItsBitRateUn
     const qsizetype at = answer.indexOf("\"bitrate\":128");
     ASSERT_GE(at, 0);
     answer.replace(at, 13, "\"bitrate\":1e400");
-    form.bandwidth = 1; // 24 kbit/s: only a bit rate that is not known passes
+    form.selectBandwidth(1); // 24 kbit/s: only a bit rate that is not known passes
     mirror.setBody(jazzQuery(24), answer);
     form.client.currentGenre = 7;
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
@@ -394,7 +394,7 @@ TEST_F(RadioBrowserTest, HugeAnswerIsCutToTheEntriesAskedFor)
     reloadJazz(answer);
     EXPECT_EQ(jazz.count(), 22);
 
-    form.entries = QStringLiteral("100000");
+    form.models.maxentry = QStringLiteral("100000");
     mirror.setBody(jazzQuery(999, "100000"), answer);
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(jazz.count(), 100002);
@@ -552,12 +552,12 @@ TEST_F(RadioBrowserTest, SearchIsANameSearchIntoSearchDat)
 TEST_F(RadioBrowserTest, ReloadAllFallsBackToANameSearchForAnEmptyTag)
 {
     for (int i = 0; i < kSearchGenre; ++i)
-        form.visible[static_cast<size_t>(i)] = i == 7 || i == 0;
+        form.heads().setVisible(i, i == 7 || i == 0);
     mirror.setBody(QStringLiteral("/json/stations/topclick/20"), stationArray(2));
     mirror.setBody(jazzQuery(), "[]");
     const QString byName = QStringLiteral("/json/stations/search?name=Jazz&bitrateMax=999&limit=20") + kTail;
     mirror.setBody(byName, answerOf({stationObject(9, "Jazz by Name")}));
-    GenreReload reload(form, form.client, form.texts);
+    GenreReload reload(form, form.client, form.models, form.texts);
     reload.startReloadAll();
 
     EXPECT_EQ(mirror.requests(), (QStringList{"/json/stations/topclick/20", jazzQuery(), byName}));
@@ -567,7 +567,7 @@ TEST_F(RadioBrowserTest, ReloadAllFallsBackToANameSearchForAnEmptyTag)
 
 TEST_F(RadioBrowserTest, TopStreamsKeepToTheBandwidthClass)
 {
-    form.bandwidth = 1; // 24 kbit/s: the most played list is cut on our side
+    form.selectBandwidth(1); // 24 kbit/s: the most played list is cut on our side
     QJsonArray top{stationObject(1, "Loud"), withField(stationObject(2, "Thin"), "bitrate", 24)};
     mirror.setBody(QStringLiteral("/json/stations/topclick/20"), toJson(top));
     form.client.currentGenre = 0;
@@ -710,7 +710,7 @@ TEST_F(RadioBrowserTest, ReloadAllFromTheServiceFillsEveryGenre)
     ASSERT_TRUE(python.started());
 
     FakeMainForm on(sourceAt(python.base()));
-    GenreReload reload(on, on.client, on.texts);
+    GenreReload reload(on, on.client, on.models, on.texts);
     reload.startReloadAll();
 
     QStringList expected = {QStringLiteral("/json/servers"), QStringLiteral("/json/stations/topclick/20")};

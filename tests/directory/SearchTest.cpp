@@ -32,7 +32,7 @@ protected:
         server.setBody(searchTarget("jazz%20%26%20blues"), directoryPage({"Blues One", "Blues Two"}));
     }
 
-    DirectorySearch search{form, form.client};
+    DirectorySearch search{form, form.client, form.models};
     MenuModel& results = form.stationMenu(kSearchGenre);
 
     void clickNewSearch(std::function<void(SearchForm&)> action)

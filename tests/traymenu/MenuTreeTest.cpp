@@ -123,7 +123,7 @@ TEST_F(TrayMenuTest, BandwidthChecksOneClassAndReloadsNothing)
     click(*f.menus.subbit, 3);
     for (int i = 0; i < kBandwidthCount; ++i)
         EXPECT_EQ(f.menus.subbit->isChecked(i), i == 3) << i;
-    EXPECT_EQ(f.bandwidthIndex(), 3);
+    EXPECT_EQ(f.menus.bandwidthIndex(), 3);
     click(*f.menus.subbit, 3);
     EXPECT_TRUE(f.menus.subbit->isChecked(3));
     EXPECT_TRUE(server_.requests().isEmpty());
@@ -138,8 +138,8 @@ TEST_F(TrayMenuTest, SettingsFileChoosesGenresBandwidthAndButtons)
     EXPECT_FALSE(f.menus.mgenre->isVisible(1));
     EXPECT_FALSE(f.menus.mgenre->isVisible(19));
     EXPECT_TRUE(f.menus.mgenre->isVisible(2));
-    EXPECT_EQ(f.bandwidthIndex(), 4);
-    EXPECT_EQ(f.maxentryText(), QStringLiteral("35"));
+    EXPECT_EQ(f.menus.bandwidthIndex(), 4);
+    EXPECT_EQ(f.menus.maxentry, QStringLiteral("35"));
     EXPECT_EQ(globals().leftmouse, 1);
     EXPECT_EQ(globals().rightmouse, 2);
 
