@@ -237,6 +237,23 @@ bool play(Attempt& attempt, const AudioLibrary& engine, HSTREAM stream)
     return true;
 }
 
+// Frees the stream played before and readies the recorder for a new one;
+// false when the engine is gone or the attempt was cancelled. Checked and
+// taken in one step, so that a newer start's stream is never taken here.
+bool takePreviousStream(Attempt& attempt, const AudioLibrary& engine)
+{
+    HSTREAM previous = 0;
+    {
+        std::lock_guard lock(attempt.shared.mutex);
+        if (!engine.isLoaded() || cancelled(attempt))
+            return false;
+        previous = attempt.shared.hstream.exchange(0);
+        attempt.shared.recorder.beginStream();
+    }
+    engine.BASS_StreamFree(previous); // waits for its callbacks, which may post: not under the lock
+    return true;
+}
+
 QString playerthread(Attempt& attempt, const QString& url)
 {
     Shared& shared = attempt.shared;
@@ -248,12 +265,10 @@ QString playerthread(Attempt& attempt, const QString& url)
     }
     attempt.postSong(playStart);
     attempt.postStatus(QString());
-    if (!engine.isLoaded() || cancelled(attempt)) {
+    if (!takePreviousStream(attempt, engine)) {
         attempt.postSong(QStringLiteral("not playing"));
         return QStringLiteral("failed");
     }
-    engine.BASS_StreamFree(shared.hstream.exchange(0));
-    shared.recorder.beginStream();
 
     const QByteArray address = url.toUtf8();
     const HSTREAM stream =
