@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace tla {
 
@@ -149,6 +150,7 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     m_statusError = 0;
     m_stalled = false;
     m_broughtAudio = false;
+    m_toldNothingNew = false;
     m_stallWatch.restart(std::chrono::steady_clock::now());
     m_filter = IcyMetadataFilter(0);
     m_easy = m_curl->easyInit();
@@ -175,6 +177,10 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     while (running && !m_aborted) {
         if (m_curl->multiPerform(multi, &running) != CURLM_OK)
             break;
+        // A repeat that comes slower than it is played leaves the player
+        // without sound before anything new arrives.
+        if (m_resume.repeating() && m_ring.size() == 0)
+            tellNothingNew();
         auto now = std::chrono::steady_clock::now();
         if (m_waitingForSpace) {
             m_stallWatch.paused(now);
@@ -190,8 +196,7 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
         if (running)
             m_curl->multiPoll(multi, nullptr, 0, m_waitingForSpace ? kPausedPollMs : kPollMs, nullptr);
     }
-    // A connection that ended before it was known whether it repeats the
-    // old one brought a fresh start.
+    // What a connection that ended in a repeat brought past it is new.
     if (m_resume.holding()) {
         m_resume.flush(m_resumed);
         if (!m_resumed.empty()) {
@@ -200,7 +205,7 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
         }
     }
     if (m_reconnecting && m_headersDone && !m_broughtAudio && !m_aborted)
-        m_listener.onNothingNew();
+        tellNothingNew();
     // The server may close while audio still waits for room: it goes into
     // the ring before the end is told, or the stream's tail would be lost.
     m_waitingForSpace = true;
@@ -300,6 +305,12 @@ void HttpInput::finishHeaders(const std::string&)
         m_live = true;
         m_listener.onHeadersComplete(m_headers);
     }
+}
+
+void HttpInput::tellNothingNew()
+{
+    if (!std::exchange(m_toldNothingNew, true))
+        m_listener.onNothingNew();
 }
 
 bool HttpInput::flushPending()

@@ -39,8 +39,8 @@ public:
     // A stream whose connection ended was opened again and plays on; its
     // new headers are not told.
     virtual void onReconnected() = 0;
-    // A reopened connection ended that brought no audio but a repeat of
-    // what was heard.
+    // A reopened connection brought nothing but a repeat of what was heard
+    // until it ended, or until the buffer ran dry; once per connection.
     virtual void onNothingNew() = 0;
     // The transfer is over for good; error is 0 at a clean end or after abort().
     virtual void onEnd(int error) = 0;
@@ -93,6 +93,7 @@ private:
     void finishHeaders(const std::string& blankLine);
     int endError(int curlResult) const;
     void wake();
+    void tellNothingNew();
 
     std::string m_url;
     HttpOptions m_options;
@@ -120,6 +121,7 @@ private:
     int m_statusError = 0;
     bool m_stalled = false;
     bool m_broughtAudio = false; // this connection handed on audio
+    bool m_toldNothingNew = false;
     StallWatch m_stallWatch;
     IcyMetadataFilter m_filter;
     ResumeMatcher m_resume;

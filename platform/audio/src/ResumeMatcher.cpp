@@ -53,10 +53,15 @@ ResumeMatcher::Outcome ResumeMatcher::feed(std::span<const std::uint8_t> bytes, 
     return Outcome::Fresh;
 }
 
-void ResumeMatcher::flush(std::vector<std::uint8_t>& out)
+bool ResumeMatcher::repeating() const
 {
     // Held past the probe, the bytes agree with the old ones throughout.
-    handOn(m_tail.size() >= kProbeBytes && m_held.size() >= kProbeBytes ? m_held.size() : 0, out);
+    return m_holding && m_tail.size() >= kProbeBytes && m_held.size() >= kProbeBytes;
+}
+
+void ResumeMatcher::flush(std::vector<std::uint8_t>& out)
+{
+    handOn(repeating() ? m_held.size() : 0, out);
 }
 
 void ResumeMatcher::handOn(std::size_t repeated, std::vector<std::uint8_t>& out)

@@ -28,6 +28,8 @@ public:
     // whether they repeat the end of the old one.
     void restart();
     bool holding() const { return m_holding; }
+    // Holding bytes that so far repeat the old ones.
+    bool repeating() const;
     // Bytes of the new connection. Until Holding ends, `out` gets what to
     // hand on, without the repeated part.
     Outcome feed(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& out);

@@ -661,6 +661,24 @@ TEST_F(FaultServerStream, AReopenedStreamThatOnlyRepeatsWhatWasHeardSaysSoAndEnd
     }
 }
 
+TEST_F(FaultServerStream, ARepeatThatComesSlowerThanItPlaysIsToldAndTheStreamGoesOnAfterIt)
+{
+    // The server starts again from the beginning, at half the tone's rate:
+    // the player runs dry long before the repeat is over.
+    engine.free();
+    ShortTimeOut timeout(2000);
+    const std::vector<unsigned char> tone = readFile(server->tonePath());
+    const OutageRun run = playThroughAnOutage(
+        server->url("/mp3?cut=30000&rate=32000&then=full&thenrate=8000&once=" + onceKey()));
+    const std::vector<std::string> expectedLines = {"reconnected", "no new audio"};
+    std::vector<std::string> lines;
+    std::copy_if(run.statusLines.begin(), run.statusLines.end(), std::back_inserter(lines),
+                 [](const std::string& line) { return line == "reconnected" || line == "no new audio"; });
+    EXPECT_EQ(lines, expectedLines);
+    EXPECT_TRUE(run.bytes == tone) << run.bytes.size() << " bytes for " << tone.size();
+    expectCleanTone(run.wav, 3.0);
+}
+
 TEST_F(FaultServerStream, AStreamWhoseEveryTryFailsEndsAfterTheLast)
 {
     engine.free();
