@@ -102,20 +102,27 @@ private:
     QString address_;
 };
 
-void BM_CopyDataRoundTrip500(benchmark::State& state)
+// The call CopyData(1); the bus connection needs an application object.
+QDBusMessage copyDataCall()
 {
     static int argc = 1;
     static char name[] = "tunelark_handoff_bench";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv); // the bus connection needs one
+    static QCoreApplication app(argc, argv);
+    QDBusMessage call = QDBusMessage::createMethodCall(kHandoffService, kHandoffPath, kHandoffInterface, kHandoffMethod);
+    call << kSpecialsChanged;
+    return call;
+}
+
+void BM_CopyDataRoundTrip500(benchmark::State& state)
+{
+    const QDBusMessage call = copyDataCall();
     RunningProgram running;
     QDBusConnection bus{QString()};
     if (!running.connect(&bus)) {
         state.SkipWithError("the program did not come up on the private bus");
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kHandoffService, kHandoffPath, kHandoffInterface, kHandoffMethod);
-    call << kSpecialsChanged;
     for (auto _ : state) {
         const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
         if (reply.type() != QDBusMessage::ReplyMessage) {
@@ -129,18 +136,13 @@ void BM_CopyDataRoundTrip500(benchmark::State& state)
 // user-interface thread is busy with them that long).
 void BM_CopyDataFlood10000(benchmark::State& state)
 {
-    static int argc = 1;
-    static char name[] = "tunelark_handoff_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    const QDBusMessage call = copyDataCall();
     RunningProgram running;
     QDBusConnection bus{QString()};
     if (!running.connect(&bus)) {
         state.SkipWithError("the program did not come up on the private bus");
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(kHandoffService, kHandoffPath, kHandoffInterface, kHandoffMethod);
-    call << kSpecialsChanged;
     for (auto _ : state) {
         std::vector<QDBusPendingCall> calls;
         calls.reserve(10000);
