@@ -58,9 +58,9 @@ void AuxiliaryWindows::takeOverSteps(ShutdownSteps& steps)
     steps.unloadWindows = [this] { unloadInOrder(); };
 }
 
-void AuxiliaryWindows::rebuildSpecialsInFull(const QString& path)
+void AuxiliaryWindows::rebuildSpecials(const QString& path)
 {
-    form_.ladespecial(path, false);
+    form_.ladespecial(path);
 }
 
 void AuxiliaryWindows::showSpecialsHead()

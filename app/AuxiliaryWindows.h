@@ -35,7 +35,7 @@ public:
 
 private:
     // SpecialsHost
-    void rebuildSpecialsInFull(const QString& path) override;
+    void rebuildSpecials(const QString& path) override;
     void showSpecialsHead() override;
 
     // TranslatableWindow: a loaded about dialog takes a new language at

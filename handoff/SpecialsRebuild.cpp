@@ -8,7 +8,7 @@ bool rebuildSpecialsFromUserFile(SpecialsHost& host, const QString& userDataFold
     const QString path = userDataFolder + QStringLiteral("/special.dat");
     if (!FileExists(path))
         return false;
-    host.rebuildSpecialsInFull(path);
+    host.rebuildSpecials(path);
     host.showSpecialsHead();
     return true;
 }

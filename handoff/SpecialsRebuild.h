@@ -1,16 +1,16 @@
 #pragma once
 // The rebuild of the "Own" submenu that a hand-off asks for: only the user
-// folder's special.dat counts (a sender writes there), titles are shown in
-// full, and head and separator are shown once a file was read.
+// folder's special.dat counts (a sender writes there), and head and
+// separator are shown once a file was read.
 
 #include <QString>
 
 class SpecialsHost {
 public:
     virtual ~SpecialsHost() = default;
-    // Rebuilds the submenu from the file at path without shortening titles
-    // (the expiry rule applies as for every reading).
-    virtual void rebuildSpecialsInFull(const QString& path) = 0;
+    // Rebuilds the submenu from the file at path, as every reading does
+    // (captions shortened to maxchar, the expiry rule).
+    virtual void rebuildSpecials(const QString& path) = 0;
     // Head "Own" and its separator shown and the head enabled.
     virtual void showSpecialsHead() = 0;
 };

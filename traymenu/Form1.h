@@ -94,8 +94,9 @@ public:
 
     // Favorites and specials.
     void ladefavs(MenuModel& menu, const QString& path);
-    // Rebuilds the specials submenu; the hand-off shows full titles (shortenCaptions false).
-    void ladespecial(const QString& path, bool shortenCaptions = true);
+    // Rebuilds the specials submenu, captions shortened to maxchar; the
+    // entries keep their full titles for the rewrite.
+    void ladespecial(const QString& path);
     void specialreloaded() override;
     // Head "Own" and its separator shown (and the head enabled) or hidden.
     void showSpecialsHead(bool shown);

@@ -78,9 +78,11 @@ void Form1::ladefavs(MenuModel& menu, const QString& path)
         ::ladefavs(menu, path);
 }
 
-void Form1::ladespecial(const QString& path, bool shortenCaptions)
+void Form1::ladespecial(const QString& path)
 {
-    specials_->load(path, todayStamp_, shortenCaptions ? globals().maxchar : 0, &specialsExpired_);
+    // Captions shortened as those of stations, whoever asked for the
+    // reading: a title of any length must not make a screen-wide menu.
+    specials_->load(path, todayStamp_, globals().maxchar, &specialsExpired_);
     // An open settings dialog shows the file as it now is, its own edits kept.
     if (form2_ && form2_->isVisible())
         form2_->refreshOwnEntries();

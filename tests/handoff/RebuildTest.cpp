@@ -35,8 +35,8 @@ TEST_F(HandoffTest, NotificationRebuildsTheSubmenuFromTheUserFileOnly)
         {"expired line skipped",
          "Old%#$http://a/old.pls%#$20260109\r\nToday%#$http://a/today.pls%#$20260110\r\nNew%#$http://a/new.pls\r\n",
          std::nullopt, 1, 50, {"Today", "New"}, true, true},
-        {"long title in full", "A title far longer than twenty%#$http://a/long.pls\r\n", std::nullopt, 1, 20,
-         {"A title far longer than twenty"}, true, false},
+        {"long title shortened as a station's", "A title far longer than twenty%#$http://a/long.pls\r\n",
+         std::nullopt, 1, 20, {"A title far long ..."}, true, false},
         {"installation folder not consulted", std::nullopt, kOne, 1, 50, {"leer"}, false, false},
         {"file under 2 bytes: placeholder, head shown", "x", std::nullopt, 1, 50, {"leer"}, true, false},
         {"malformed lines skipped", "no separator\r\nx\r\nTwo%#$http://a/two.pls\r\n", std::nullopt, 1, 50, {"Two"},
@@ -71,14 +71,16 @@ TEST_F(HandoffTest, RebuildReplacesEveryEarlierEntryAndKeepsFullTitlesForTheRewr
     windows().loadHandoff(QDBusConnection(QStringLiteral("no bus")));
     ASSERT_EQ(captions(*f.menus.subspecial), (QStringList{"First", "Second", "Third"}));
 
-    writeFile(userData("special.dat"), "A much longer title%#$http://a/long.pls\r\nGone%#$http://a/g.pls%#$20000101\r\n");
+    // A sender's 130 KB title: the menu shows a station's length of it.
+    const QByteArray huge = "A much longer title" + QByteArray(130 * 1024, 'x');
+    writeFile(userData("special.dat"), huge + "%#$http://a/long.pls\r\nGone%#$http://a/g.pls%#$20000101\r\n");
     windows().handoff()->handoffProc(1);
-    EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"A much longer title"});
+    EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"A much ..."});
     EXPECT_EQ(f.menus.subspecial->tag(0), QStringLiteral("http://a/long.pls"));
 
     // The shutdown rewrite after the expiry keeps the full title.
     ASSERT_TRUE(f.writeSpecials());
-    EXPECT_EQ(readFile(userData("special.dat")), QByteArray("A much longer title%#$http://a/long.pls\r\n"));
+    EXPECT_EQ(readFile(userData("special.dat")), huge + "%#$http://a/long.pls\r\n");
 }
 
 TEST_F(HandoffTest, WindowIsHiddenAndNamedForSenders)

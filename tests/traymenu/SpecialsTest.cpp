@@ -65,12 +65,12 @@ TEST_F(SpecialsTest, ExpiryAndLineRulesDecideWhatIsShown)
               "A title far longer than twenty%#$http://a/long.pls\r\nLater%#$http://a/later.pls\r\n");
 }
 
-TEST_F(SpecialsTest, HandOffRebuildShowsFullTitles)
+TEST_F(SpecialsTest, EveryReadingShortensCaptions)
 {
     Form1& f = loadWithSpecials("A title far longer than twenty%#$http://a/long.pls\r\n", 20);
     ASSERT_EQ(captions(*f.menus.subspecial), QStringList{"A title far long ..."});
-    f.ladespecial(userData("special.dat"), false);
-    EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"A title far longer than twenty"});
+    f.ladespecial(userData("special.dat"));
+    EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"A title far long ..."});
 }
 
 TEST_F(SpecialsTest, WithoutExpiryTheFileIsLeftAsItIs)
