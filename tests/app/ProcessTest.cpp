@@ -499,10 +499,14 @@ TEST(ProgramProcess, SendersInParallelReachTheRunningProgramAndStartNoInstance)
     EXPECT_EQ(first.finish(), 0) << first.output().toStdString();
     EXPECT_EQ(second.finish(), 0) << second.output().toStdString();
     EXPECT_TRUE(first.output().contains("rebuilt"));
+    EXPECT_TRUE(second.output().contains("rebuilt"));
     const QByteArray file = readAll(specialsFile(box));
     EXPECT_TRUE(file.contains("First%#$http://a/1.pls\r\n"));
     EXPECT_TRUE(file.contains("Second%#$http://a/2.pls\r\n"));
-    EXPECT_EQ(box.traceEvents().count(QStringLiteral("specials-rebuilt")), 2);
+    // Calls that arrive in one turn of the event loop share a rebuild.
+    const auto rebuilds = box.traceEvents().count(QStringLiteral("specials-rebuilt"));
+    EXPECT_GE(rebuilds, 1);
+    EXPECT_LE(rebuilds, 2);
 
     Sender notify(box, {QStringLiteral("--notify-specials")});
     EXPECT_EQ(notify.finish(), 0) << notify.output().toStdString();
