@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <algorithm>
 #include <utility>
 
 #include "core/Constants.h"
@@ -10,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/ListLine.h"
 #include "core/MenuModel.h"
+#include "core/NestedLoops.h"
 #include "core/TextFile.h"
 #include "core/Texts.h"
 #include "directory/PageDirectory.h"
@@ -22,6 +24,7 @@ DirectoryClient::DirectoryClient(DirectoryHost& host, Downloader& download, cons
                                  const DirectoryModels& models, std::unique_ptr<DirectorySource> source)
     : host_(host), download_(download), texts_(texts), models_(models), source_(std::move(source))
 {
+    headOpened_ = QObject::connect(models_.mgenre, &MenuModel::opened, [this](int genre) { currentGenre_ = genre; });
 }
 
 DirectoryClient::DirectoryClient(DirectoryHost& host, Downloader& download, const Texts& texts,
@@ -30,30 +33,49 @@ DirectoryClient::DirectoryClient(DirectoryHost& host, Downloader& download, cons
 {
 }
 
-DirectoryClient::~DirectoryClient() = default;
+DirectoryClient::~DirectoryClient()
+{
+    QObject::disconnect(headOpened_);
+}
+
+void DirectoryClient::commandClicked(MenuModel& menu)
+{
+    takeCheckedTag(menu);
+    queryGenre(std::clamp(currentGenre_, 0, kGenreCount - 1), menu, 0);
+}
+
+void DirectoryClient::queryGenre(int genre, MenuModel& menu, int batchMode)
+{
+    currentGenre_ = genre;
+    const QString key = models_.mgenre->tag(genre);
+    queryDirectory(key, menu, batchMode, false);
+    // A search is not asked again; nor is anything once the program ends.
+    if (firstMarkerPos_ == 0 && key != kSearchTag && !isProgramEnding())
+        queryDirectory(key, menu, batchMode, true);
+}
 
 void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int batchMode, bool bySearch)
 {
-    parsePos = 1;
-    firstMarkerPos = 1;
-    const DirectoryQuery query{key, bySearch, searchTerm, models_.bandwidthIndex(), models_.maxentry};
+    firstMarkerPos_ = 1;
+    const DirectoryQuery query{key, bySearch, searchTerm_, models_.bandwidthIndex(), models_.maxentry};
+    QByteArray page;
     // A source with more than one address is told of each failure and may offer the next.
     for (;;) {
-        queryUrl = source_->queryUrl(query);
-        const DownloadResult result = download_.download(queryUrl);
-        pageText = result.body;
+        queryUrl_ = source_->queryUrl(query);
+        const DownloadResult result = download_.download(queryUrl_);
+        page = result.body;
         if (result.state != 0)
-            inetstate = result.state;
+            inetstate_ = result.state;
         if (result.aborted)
             return; // the shutdown cut it short: nobody waits for a message
-        if (!result.timedOut && inetstate != Downloader::kStateFailed)
+        if (!result.timedOut && inetstate_ != Downloader::kStateFailed)
             break;
         if (!source_->queryFailed()) {
             host_.report(texts_[TextId::NotOnline]);
             return;
         }
     }
-    menueinlesen(menu, batchMode, key);
+    menueinlesen(page, menu, batchMode, key);
 }
 
 QString DirectoryClient::cacheFilePath(int genre) const
@@ -61,14 +83,13 @@ QString DirectoryClient::cacheFilePath(int genre) const
     return globals().dataFolder() + u'/' + models_.mgenre->tag(genre) + QStringLiteral(".dat");
 }
 
-void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString& key)
+void DirectoryClient::menueinlesen(const QByteArray& page, MenuModel& menu, int batchMode, const QString& key)
 {
     QDir().mkpath(globals().dataFolder());
     host_.setFormCaption(kLoadingCaption);
 
-    StationListing listing = source_->readListing(pageText, parsePos);
-    parsePos = listing.firstMarkerPos;
-    firstMarkerPos = listing.firstMarkerPos;
+    StationListing listing = source_->readListing(page, 1);
+    firstMarkerPos_ = listing.firstMarkerPos;
 
     // An answer whose every entry is unusable keeps the old list like one without any.
     if (!listing.stations.empty()) {
@@ -76,7 +97,7 @@ void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString
             station.caption = shortenCaption(station.title, globals().maxchar);
         fillStationMenu(menu, listing.stations, listing.ids, key == kSearchTag);
         // Built in memory and renamed over the old file: never half a cache.
-        const QString cachePath = cacheFilePath(currentGenre);
+        const QString cachePath = cacheFilePath(currentGenre_);
         if (writeCache(cachePath, listing.stations))
             source_->listingStored(cachePath, listing);
     }
@@ -89,7 +110,7 @@ void DirectoryClient::menueinlesen(MenuModel& menu, int batchMode, const QString
 void DirectoryClient::ladeoffline(MenuModel& menu, const QString& path, const QString& kind)
 {
     menu.clearToFirst();
-    itemCount = -1;
+    itemCount_ = -1;
     const ListRead list = readListFile(path);
     std::vector<Station> stations;
     Station station;
@@ -107,14 +128,14 @@ void DirectoryClient::fillStationMenu(MenuModel& menu, const std::vector<Station
 {
     menu.clearToFirst();
     menu.setChecked(0, false);
-    itemCount = -1;
+    itemCount_ = -1;
     std::vector<ListedStation>& listed = listed_[&menu];
     listed.clear();
     listed.reserve(stations.size());
     for (size_t i = 0; i < stations.size(); ++i)
         listed.push_back({stations[i].address, ids.value(static_cast<qsizetype>(i))});
     for (const Station& station : stations) {
-        if (++itemCount == 0) {
+        if (++itemCount_ == 0) {
             menu.setCaption(0, station.caption);
             menu.setTag(0, station.address);
             menu.setVisible(0, true);
@@ -161,7 +182,16 @@ void DirectoryClient::stationStarted(const MenuModel& menu, int index)
 void DirectoryClient::restoreCheckMark(MenuModel& menu) const
 {
     for (int i = 0; i < menu.count(); ++i) {
-        if (menu.tag(i) == lastCheckedTag)
+        if (menu.tag(i) == lastCheckedTag_)
             menu.setChecked(i, true);
+    }
+}
+
+void DirectoryClient::takeCheckedTag(MenuModel& menu)
+{
+    for (int i = 0; i < menu.count(); ++i) {
+        if (menu.isChecked(i))
+            lastCheckedTag_ = menu.tag(i);
+        menu.setChecked(i, false);
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QObject>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -32,20 +33,37 @@ public:
                     const QString& baseAddress);
     ~DirectoryClient();
 
-    // Query state shared with the click routine and the reload run.
-    QString queryUrl;
-    QByteArray pageText;
-    int inetstate = 0;
-    int parsePos = 1;
-    int firstMarkerPos = 1;
-    int itemCount = -1;
-    int currentGenre = 0;      // chooses the cache file a scrape rewrites
-    QString lastCheckedTag;    // a reload puts the check mark back on this Tag
-    QString searchTerm;        // "-" after a cancelled search
-
+    // A click on the command item ("Reload", "New Search") of menu, the station
+    // submenu of the genre opened last: the menu is refilled from the directory
+    // and the station checked in it is checked again where it comes back.
+    void commandClicked(MenuModel& menu);
+    // Refills menu, the station submenu of genre: the genre's query and, where
+    // the answer holds no station at all, the same key once more as a search.
+    // batchMode 1 (a reload run) leaves the check marks off.
+    void queryGenre(int genre, MenuModel& menu, int batchMode);
+    // One query: key as a genre, or as a search term (bySearch; the search
+    // genre's key "search" sends searchTerm instead).
     void queryDirectory(const QString& key, MenuModel& menu, int batchMode, bool bySearch);
-    void menueinlesen(MenuModel& menu, int batchMode, const QString& key);
+    // Reads a directory answer into menu and the current genre's cache file.
+    void menueinlesen(const QByteArray& page, MenuModel& menu, int batchMode, const QString& key);
     void ladeoffline(MenuModel& menu, const QString& path, const QString& kind);
+
+    // The genre whose head was opened last: a query rewrites its cache file.
+    int currentGenre() const { return currentGenre_; }
+    // The result of the last download, the directory's or a playlist's; a
+    // failure ends a reload run.
+    int inetState() const { return inetstate_; }
+    void setInetState(int state) { inetstate_ = state; }
+    // The term a search sends; "-" after a cancelled search.
+    const QString& searchTerm() const { return searchTerm_; }
+    void setSearchTerm(const QString& term) { searchTerm_ = term; }
+    // The Tag a refill checks again: the item checked when it was asked for.
+    const QString& lastCheckedTag() const { return lastCheckedTag_; }
+    // The last query's address, its first playlist marker (from 1, 0 when the
+    // answer had none) and the index of the last station read (-1: none).
+    const QString& queryUrl() const { return queryUrl_; }
+    int firstMarkerPos() const { return firstMarkerPos_; }
+    int itemCount() const { return itemCount_; }
 
     // The station at index of menu (any menu) starts playing; the source may
     // want to know which entry it was.
@@ -60,6 +78,8 @@ private:
     void fillStationMenu(MenuModel& menu, const std::vector<Station>& stations, const QStringList& ids,
                          bool searchGenre);
     void restoreCheckMark(MenuModel& menu) const;
+    // The Tag of the checked item is kept for the refill; all marks go.
+    void takeCheckedTag(MenuModel& menu);
     // Rewrites a cache file; the user is told when the writes begin to fail.
     bool writeCache(const QString& path, const std::vector<Station>& stations);
 
@@ -68,6 +88,14 @@ private:
     const Texts& texts_;
     const DirectoryModels& models_;
     std::unique_ptr<DirectorySource> source_;
+    QMetaObject::Connection headOpened_;
+    QString queryUrl_;
+    int inetstate_ = 0;
+    int firstMarkerPos_ = 1;
+    int itemCount_ = -1;
+    int currentGenre_ = 0;
+    QString lastCheckedTag_;
+    QString searchTerm_;
     bool cacheWriteFailing_ = false;
     // The entries of each station submenu as last filled, in menu order: one
     // address may be shared by several stations, the entry tells them apart.

@@ -24,8 +24,8 @@ void DirectorySearch::searchMenuClicked(int index)
 {
     MenuModel& menu = models_.stations(kSearchGenre);
     if (menu.tag(index) == QStringLiteral("search"))
-        client_.searchTerm = form().askForTerm();
-    if (client_.searchTerm != SearchForm::kCancelledTerm)
+        client_.setSearchTerm(form().askForTerm());
+    if (client_.searchTerm() != SearchForm::kCancelledTerm)
         host_.subgenroutine(menu, index);
     host_.setNormalIcon();
 }

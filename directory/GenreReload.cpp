@@ -46,8 +46,8 @@ void GenreReload::reloadall()
     reloadAborted = 0;
     // Only a failure of this run stops it: a state left over from an earlier
     // download would otherwise skip every genre when genre 0 is hidden.
-    if (client_.inetstate == HttpDownload::kStateFailed)
-        client_.inetstate = 0;
+    if (client_.inetState() == HttpDownload::kStateFailed)
+        client_.setInetState(0);
     host_.setWorkingIcon();
     host_.setFormCaption(kLoadingCaption);
     if (showsWindow())
@@ -55,7 +55,7 @@ void GenreReload::reloadall()
 
     reloadfunc(0, models_.stations(0));
     for (int i = 1; i <= kLastReloadedGenre; ++i) {
-        if (client_.inetstate != HttpDownload::kStateFailed)
+        if (client_.inetState() != HttpDownload::kStateFailed)
             reloadfunc(i, models_.stations(i));
     }
 
@@ -73,11 +73,7 @@ void GenreReload::reloadfunc(int i, MenuModel& menu)
         return;
     if (window_)
         window_->setProgressLine(texts_[TextId::LoadingFor].replace(QStringLiteral("%t"), models_.mgenre->caption(i)));
-    client_.currentGenre = i;
-    const QString key = QLatin1String(genreKeys[static_cast<size_t>(i)]);
-    client_.queryDirectory(key, menu, 1, false);
-    if (client_.firstMarkerPos == 0)
-        client_.queryDirectory(key, menu, 1, true);
+    client_.queryGenre(i, menu, 1);
 }
 
 void GenreReload::cancel()

@@ -59,7 +59,6 @@ void Form1::load()
 
     readSettings();
     player_->setVolume(g.volume);
-    directory_->parsePos = 1;
     loadNormalLookAtStart();
     if (unloading_)
         return; // the end came while a box of the load was open
@@ -246,7 +245,7 @@ void Form1::setRecordChecked(bool checked)
 
 void Form1::setInetState(int state)
 {
-    directory_->inetstate = state;
+    directory_->setInetState(state);
 }
 
 void Form1::playstation(const QString& url)

@@ -168,7 +168,6 @@ static void buildPlayerMenu(MenuTree& m, QObject& owner)
 void Form1::connectMenus()
 {
     MenuTree& m = menus;
-    connect(m.mgenre, &MenuModel::opened, this, [this](int index) { directory_->currentGenre = index; });
     for (int i = 0; i < kGenreCount; ++i) {
         MenuModel* menu = m.subgenre[size_t(i)];
         if (i == kSearchGenre) {

@@ -11,7 +11,6 @@
 
 #include <QAction>
 
-#include <algorithm>
 
 namespace {
 bool isCommandTag(const QString& tag)
@@ -19,15 +18,6 @@ bool isCommandTag(const QString& tag)
     return tag == kReloadTag || tag == kSearchTag;
 }
 
-// The Tag of the checked item is remembered for the reload; all marks go.
-void takeCheckedTag(MenuModel& menu, QString& lastCheckedTag)
-{
-    for (int i = 0; i < menu.count(); ++i) {
-        if (menu.isChecked(i))
-            lastCheckedTag = menu.tag(i);
-        menu.setChecked(i, false);
-    }
-}
 } // namespace
 
 void Form1::subgenroutine(MenuModel& menu, int index)
@@ -39,19 +29,11 @@ void Form1::subgenroutine(MenuModel& menu, int index)
     actualSelection_ = ActualSelection{tag, menu.caption(index)};
     setFormCaption(kLoadingCaption);
 
-    DirectoryClient& client = *directory_;
-    const QString key = menus.mgenre->tag(std::clamp(client.currentGenre, 0, kGenreCount - 1));
-    if (tag == kReloadTag) {
-        takeCheckedTag(menu, client.lastCheckedTag);
-        client.queryDirectory(key, menu, 0, false);
-        if (client.firstMarkerPos == 0 && !unloading_)
-            client.queryDirectory(key, menu, 0, true);
-    } else if (tag == kSearchTag) {
-        takeCheckedTag(menu, client.lastCheckedTag);
-        client.queryDirectory(key, menu, 0, false);
+    if (isCommandTag(tag)) {
+        directory_->commandClicked(menu);
     } else {
         clearStationChecks();
-        client.stationStarted(menu, index);
+        directory_->stationStarted(menu, index);
         playstation(tag);
         if (unloading_)
             return; // the end came while the playlist was fetched or a box was open

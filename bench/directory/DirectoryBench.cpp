@@ -128,13 +128,11 @@ void BM_RebuildSubmenu(benchmark::State& state)
     globals().userFolder = folder.path();
     const QString nowhere = QStringLiteral("http://127.0.0.1:1");
     BenchMainForm form(service ? serviceAt(nowhere) : pagesAt(nowhere));
-    form.client.pageText = service ? directory_test::stationArray(kPageStations)
-                                   : directory_test::listingPage(kPageStations);
-    form.client.currentGenre = 7;
-    for (auto _ : state) {
-        form.client.parsePos = 1;
-        form.client.menueinlesen(form.stationMenu(7), 1, QStringLiteral("Jazz"));
-    }
+    const QByteArray page = service ? directory_test::stationArray(kPageStations)
+                                    : directory_test::listingPage(kPageStations);
+    form.models.mgenre->open(7);
+    for (auto _ : state)
+        form.client.menueinlesen(page, form.stationMenu(7), 1, QStringLiteral("Jazz"));
     state.SetLabel(service ? "radio-browser" : "pages");
     state.counters["items"] = form.stationMenu(7).count();
 }
@@ -215,7 +213,7 @@ void BM_GenreReload(benchmark::State& state)
     globals().userFolder = folder.path();
     BenchMainForm form(service ? serviceAt(directory.base()) : pagesAt(directory.base()));
     form.models.maxentry = QString::number(kPageStations);
-    form.client.currentGenre = 7;
+    form.models.mgenre->open(7);
     for (auto _ : state)
         form.client.queryDirectory(QStringLiteral("Jazz"), form.stationMenu(7), 1, false);
     state.SetLabel(service ? "radio-browser" : "pages");

@@ -34,10 +34,8 @@ protected:
     // Scrapes page into genre genre's submenu without going online.
     void scrape(const QByteArray& page, int genre, int batchMode = 0)
     {
-        client.currentGenre = genre;
-        client.pageText = page;
-        client.parsePos = 1;
-        client.menueinlesen(form.stationMenu(genre), batchMode, QLatin1String(genreKeys[static_cast<size_t>(genre)]));
+        form.heads().open(genre);
+        client.menueinlesen(page, form.stationMenu(genre), batchMode, QLatin1String(genreKeys[static_cast<size_t>(genre)]));
     }
 };
 } // namespace
@@ -47,20 +45,20 @@ TEST_F(DirectoryClientTest, GenreQueryFillsSubmenuAndCacheFile)
     form.selectBandwidth(3);
     const QString target = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=56&numresult=20");
     server.setBody(target, directoryPage({"Rock & Roll"}));
-    client.currentGenre = 7;
+    form.heads().open(7);
 
     client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
 
     EXPECT_EQ(server.requests(), QStringList{target});
-    EXPECT_EQ(client.queryUrl, server.baseAddress() + target);
+    EXPECT_EQ(client.queryUrl(), server.baseAddress() + target);
     EXPECT_EQ(menuItems(jazz), (QStringList{"Rock & Roll|" + tagOf(1), "-|-", "Reload|reload"}));
     EXPECT_EQ(form.view(7).action(0)->text(), QStringLiteral("Rock && Roll")); // shown with its "&"
     EXPECT_TRUE(form.view(7).action(1)->isSeparator());
     EXPECT_EQ(readBytes(folder.cachePath("Jazz")), ("Rock & Roll%#$" + tagOf(1) + "\r\n").toUtf8());
-    EXPECT_GT(client.firstMarkerPos, 0);
-    EXPECT_EQ(client.itemCount, 0);
+    EXPECT_GT(client.firstMarkerPos(), 0);
+    EXPECT_EQ(client.itemCount(), 0);
     EXPECT_EQ(form.formCaptions, (QStringList{"Loading Data", "Tunelark"}));
-    EXPECT_EQ(client.inetstate, HttpDownload::kStateCompleted);
+    EXPECT_EQ(client.inetState(), HttpDownload::kStateCompleted);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -78,7 +76,7 @@ TEST_F(DirectoryClientTest, TitlesAreShortenedInTheMenuButKeptWholeInTheCache)
     ASSERT_EQ(jazz.count(), expectedCaptions.size());
     for (int i = 0; i < jazz.count(); ++i)
         EXPECT_EQ(jazz.caption(i), expectedCaptions[i]) << i;
-    EXPECT_EQ(client.itemCount, 5);
+    EXPECT_EQ(client.itemCount(), 5);
 
     const QStringList lines = readTextLines(folder.cachePath("Jazz"), kListFileLimit);
     ASSERT_EQ(lines.size(), 6);
@@ -110,7 +108,7 @@ TEST_F(DirectoryClientTest, PageWithoutStationsKeepsMenuAndCacheFile)
         EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore);
     }
     scrape(kNoStationsPage, 7);
-    EXPECT_EQ(client.firstMarkerPos, 0);
+    EXPECT_EQ(client.firstMarkerPos(), 0);
     EXPECT_EQ(form.formCaptions.last(), QStringLiteral("Tunelark"));
 }
 
@@ -123,8 +121,11 @@ TEST_F(DirectoryClientTest, SearchGenreEndsWithNewSearch)
 
 TEST_F(DirectoryClientTest, CheckMarkComesBackOnlyOutsideBatchMode)
 {
-    client.lastCheckedTag = tagOf(2);
-    scrape(directoryPage({"One", "Two", "Three"}), 7, 0);
+    // "Two" is checked when "Reload" is clicked: the refilled menu checks it again.
+    server.setBody(genreTarget("Jazz"), directoryPage({"One", "Two", "Three"}));
+    scrape(directoryPage({"One", "Two", "Three"}), 7, 1);
+    jazz.setChecked(1, true);
+    client.commandClicked(jazz);
     EXPECT_FALSE(jazz.isChecked(0));
     EXPECT_TRUE(jazz.isChecked(1));
 
@@ -150,15 +151,15 @@ TEST_F(DirectoryClientTest, FailedDownloadLeavesEverythingAndTellsOnce)
     client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
 
     EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
-    EXPECT_EQ(client.inetstate, HttpDownload::kStateFailed);
-    EXPECT_EQ(client.firstMarkerPos, 1);
+    EXPECT_EQ(client.inetState(), HttpDownload::kStateFailed);
+    EXPECT_EQ(client.firstMarkerPos(), 1);
     EXPECT_EQ(menuItems(jazz), before);
     EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore);
 
     // The next successful download reports a new state.
     server.setBody(genreTarget("Jazz"), directoryPage({"Back"}));
     client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
-    EXPECT_EQ(client.inetstate, HttpDownload::kStateCompleted);
+    EXPECT_EQ(client.inetState(), HttpDownload::kStateCompleted);
     EXPECT_EQ(jazz.caption(0), QStringLiteral("Back"));
     EXPECT_EQ(recorder.messages.size(), 1);
 }
@@ -175,7 +176,7 @@ TEST_F(DirectoryClientTest, TimeOutShowsNotOnline)
 
     EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
     EXPECT_EQ(menuItems(menu), QStringList{"Reload|reload"});
-    EXPECT_EQ(slowForm.client.firstMarkerPos, 1);
+    EXPECT_EQ(slowForm.client.firstMarkerPos(), 1);
 }
 
 // Half a page is no page: neither a connection cut off after the answer's
@@ -193,7 +194,7 @@ TEST_F(DirectoryClientTest, TransferEndedHalfwayLeavesEverythingAndTellsOnce)
     for (const bool quitDuringWait : {false, true}) {
         SCOPED_TRACE(quitDuringWait ? "application quits during the wait" : "connection cut off");
         recorder.messages.clear();
-        client.inetstate = 0;
+        client.setInetState(0);
         half.holdOpen = quitDuringWait;
         server.setRoute(genreTarget("Jazz"), half);
         const auto query = [&] { client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false); };
@@ -209,8 +210,8 @@ TEST_F(DirectoryClientTest, TransferEndedHalfwayLeavesEverythingAndTellsOnce)
         }
 
         EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
-        EXPECT_EQ(client.inetstate, HttpDownload::kStateFailed);
-        EXPECT_EQ(client.firstMarkerPos, 1);
+        EXPECT_EQ(client.inetState(), HttpDownload::kStateFailed);
+        EXPECT_EQ(client.firstMarkerPos(), 1);
         EXPECT_EQ(menuItems(jazz), before);
         EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cacheBefore);
     }
@@ -229,7 +230,7 @@ TEST_F(DirectoryClientTest, CompressedPageCutShortLeavesEverythingAndTellsOnce)
     for (const Route::Framing framing : {Route::Framing::ContentLength, Route::Framing::Chunked,
                                          Route::Framing::CloseDelimited}) {
         recorder.messages.clear();
-        client.currentGenre = 7;
+        form.heads().open(7);
         Route cut = page;
         cut.framing = framing;
         cut.sentBytes = FixtureHttpServer::encodedBody(page).size() * 2 / 3;
@@ -265,7 +266,7 @@ TEST_F(DirectoryClientTest, AMaxentryWithABlankIsSentEncoded)
     form.models.maxentry = QStringLiteral(" 30");
     const QString sent = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=999&numresult=%2030");
     server.setBody(sent, directoryPage({"Thirty"}));
-    client.currentGenre = 7;
+    form.heads().open(7);
     client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(server.requests(), QStringList{sent});
     EXPECT_TRUE(recorder.messages.isEmpty());
@@ -299,7 +300,7 @@ TEST_F(DirectoryClientTest, CacheReaderSkipsMalformedLines)
     EXPECT_EQ(menuItems(rock), (QStringList{"Good One|http://a/1.pls", "Unix Line|http://a/2.pls",
                                             QStringLiteral("Caf\u00e9|http://a/3.pls"), "-|-", "Reload|reload"}));
     EXPECT_FALSE(rock.isChecked(0));
-    EXPECT_EQ(client.itemCount, 2);
+    EXPECT_EQ(client.itemCount(), 2);
 
     client.ladeoffline(rock, path, QStringLiteral("suche"));
     EXPECT_EQ(rock.caption(rock.lastIndex()) + '|' + rock.tag(rock.lastIndex()), QStringLiteral("New Search|search"));

@@ -122,7 +122,7 @@ public:
     {
         clicked.append(index);
         if (menu.tag(index) == QStringLiteral("search")) {
-            client.currentGenre = kSearchGenre;
+            heads().open(kSearchGenre);
             client.queryDirectory(QStringLiteral("search"), menu, 0, false);
         }
     }

@@ -138,9 +138,9 @@ TEST_F(GenreReloadTest, AFailureBeforeTheRunDoesNotStopIt)
     FixtureHttpServer::Route drop;
     drop.dropConnection = true;
     server.setRoute(genreTarget("Jazz"), drop);
-    form.client.currentGenre = 7;
+    form.heads().open(7);
     form.client.queryDirectory(QStringLiteral("Jazz"), form.stationMenu(7), 0, false);
-    ASSERT_EQ(form.client.inetstate, HttpDownload::kStateFailed);
+    ASSERT_EQ(form.client.inetState(), HttpDownload::kStateFailed);
     server.clearRequests();
     form.heads().setVisible(0, false);
 

@@ -85,7 +85,7 @@ protected:
     void reloadJazz(const QByteArray& answer, FakeMainForm& on)
     {
         mirror.setBody(jazzQuery(), answer);
-        on.client.currentGenre = 7;
+        on.heads().open(7);
         on.client.queryDirectory(QStringLiteral("Jazz"), on.stationMenu(7), 0, false);
     }
     void reloadJazz(const QByteArray& answer) { reloadJazz(answer, form); }
@@ -200,7 +200,7 @@ TEST_F(RadioBrowserTest, GenreReloadAsksAMirrorAndFillsSubmenuAndCacheFile)
 
     EXPECT_EQ(service.requests(), QStringList{"/json/servers"});
     EXPECT_EQ(mirror.requests(), QStringList{jazzQuery()});
-    EXPECT_EQ(form.client.queryUrl, mirror.baseAddress() + jazzQuery());
+    EXPECT_EQ(form.client.queryUrl(), mirror.baseAddress() + jazzQuery());
     for (const QByteArray& head : service.requestHeads() + mirror.requestHeads())
         EXPECT_TRUE(head.toLower().contains("\r\nuser-agent: tunelark/1.1.5")) << head.toStdString();
     EXPECT_EQ(menuItems(jazz), (QStringList{"Smooth & Easy|" + streamAddress(1), "Bebop Hour|" + streamAddress(2), "-|-",
@@ -220,7 +220,7 @@ TEST_F(RadioBrowserTest, WithoutAServerListTheRoundRobinAddressServes)
     FixtureHttpServer alone;
     FakeMainForm on(sourceAt(alone.baseAddress()));
     alone.setBody(jazzQuery(), stationArray(3));
-    on.client.currentGenre = 7;
+    on.heads().open(7);
     on.client.queryDirectory(QStringLiteral("Jazz"), on.stationMenu(7), 0, false);
     EXPECT_EQ(alone.requests(), (QStringList{"/json/servers", jazzQuery()}));
     EXPECT_EQ(on.stationMenu(7).count(), 5);
@@ -290,7 +290,7 @@ TEST_F(RadioBrowserTest, ABitRateBeyondAnyNumberLeavesTheStationWithItsBitRateUn
     answer.replace(at, 13, "\"bitrate\":1e400");
     form.selectBandwidth(1); // 24 kbit/s: only a bit rate that is not known passes
     mirror.setBody(jazzQuery(24), answer);
-    form.client.currentGenre = 7;
+    form.heads().open(7);
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(stationItems(jazz), QStringList{"Huge|" + streamAddress(1)});
     EXPECT_TRUE(recorder.messages.isEmpty());
@@ -365,7 +365,7 @@ TEST_F(RadioBrowserTest, AnswersWithoutStationsKeepSubmenuAndCacheFile)
                                      QByteArray("null"), QByteArray("42"), QByteArray("\xff\xfe[]"), notCheckedOk}) {
         SCOPED_TRACE(answer.toStdString());
         reloadJazz(answer);
-        EXPECT_EQ(form.client.firstMarkerPos, 0); // the caller sends its fallback query
+        EXPECT_EQ(form.client.firstMarkerPos(), 0); // the caller sends its fallback query
         EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cached);
         EXPECT_EQ(menuItems(jazz), menu);
     }
@@ -377,9 +377,9 @@ TEST_F(RadioBrowserTest, AnErrorStatusIsReadLikeAnyAnswer)
     FixtureHttpServer::Route overloaded{QByteArray("{\"error\": true}")};
     overloaded.status = 503;
     mirror.setRoute(jazzQuery(), overloaded);
-    form.client.currentGenre = 7;
+    form.heads().open(7);
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
-    EXPECT_EQ(form.client.firstMarkerPos, 0);
+    EXPECT_EQ(form.client.firstMarkerPos(), 0);
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
@@ -414,8 +414,8 @@ TEST_F(RadioBrowserTest, WhenNoAddressAnswersItIsToldOnceAndTheMirrorsAreFoundAg
 
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
-    EXPECT_EQ(form.client.inetstate, Downloader::kStateFailed);
-    EXPECT_EQ(form.client.firstMarkerPos, 1); // no fallback after a failed transfer
+    EXPECT_EQ(form.client.inetState(), Downloader::kStateFailed);
+    EXPECT_EQ(form.client.firstMarkerPos(), 1); // no fallback after a failed transfer
     EXPECT_EQ(readBytes(folder.cachePath("Jazz")), cached);
     EXPECT_EQ(mirror.requestsWithoutResends(), QStringList{jazzQuery()});
     EXPECT_EQ(service.requestsWithoutResends(), QStringList{jazzQuery()});
@@ -539,8 +539,8 @@ TEST_F(RadioBrowserTest, SearchIsANameSearchIntoSearchDat)
 {
     const QString target = QStringLiteral("/json/stations/search?name=lark%20%26%20song&bitrateMax=999&limit=20") + kTail;
     mirror.setBody(target, answerOf({stationObject(4, "Lark & Song FM")}));
-    form.client.searchTerm = QStringLiteral("lark & song");
-    form.client.currentGenre = kSearchGenre;
+    form.client.setSearchTerm(QStringLiteral("lark & song"));
+    form.heads().open(kSearchGenre);
     MenuModel& search = form.stationMenu(kSearchGenre);
     form.client.queryDirectory(QStringLiteral("search"), search, 0, false);
 
@@ -570,7 +570,7 @@ TEST_F(RadioBrowserTest, TopStreamsKeepToTheBandwidthClass)
     form.selectBandwidth(1); // 24 kbit/s: the most played list is cut on our side
     QJsonArray top{stationObject(1, "Loud"), withField(stationObject(2, "Thin"), "bitrate", 24)};
     mirror.setBody(QStringLiteral("/json/stations/topclick/20"), toJson(top));
-    form.client.currentGenre = 0;
+    form.heads().open(0);
     form.client.queryDirectory(QStringLiteral("TopTen"), form.stationMenu(0), 0, false);
     EXPECT_EQ(stationItems(form.stationMenu(0)), QStringList{"Thin|" + streamAddress(2)});
 }

@@ -78,7 +78,7 @@ TEST_F(SearchTest, AcceptedSearchQueriesTheTermAsOneValueAndRebuildsTheSubmenu)
     });
 
     EXPECT_EQ(server.requests(), QStringList{searchTarget("jazz%20%26%20blues")});
-    EXPECT_EQ(form.client.searchTerm, QStringLiteral("jazz & blues"));
+    EXPECT_EQ(form.client.searchTerm(), QStringLiteral("jazz & blues"));
     EXPECT_EQ(results.caption(1), QStringLiteral("Blues Two"));
     EXPECT_EQ(results.tag(results.lastIndex()), QStringLiteral("search"));
     EXPECT_TRUE(QFile::exists(folder.cachePath("search")));
@@ -104,7 +104,7 @@ TEST_F(SearchTest, CancelSendsNothingAndResultClicksWaitForTheNextSearch)
     const QStringList before = menuItems(results);
     clickNewSearch([](SearchForm& window) { QTest::mouseClick(window.Label5, Qt::LeftButton); });
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(form.client.searchTerm, QStringLiteral("-"));
+    EXPECT_EQ(form.client.searchTerm(), QStringLiteral("-"));
     EXPECT_EQ(menuItems(results), before);
 
     search.searchMenuClicked(0);

@@ -109,9 +109,9 @@ TEST_F(TrayMenuTest, OpeningAGenreHeadMakesItTheCurrentGenre)
 {
     Form1& f = loadForm();
     emit f.menus.menu(f.menus.subgenre[7])->aboutToShow();
-    EXPECT_EQ(f.directory().currentGenre, 7);
+    EXPECT_EQ(f.directory().currentGenre(), 7);
     emit f.menus.menu(f.menus.subgenre[kSearchGenre])->aboutToShow();
-    EXPECT_EQ(f.directory().currentGenre, kSearchGenre);
+    EXPECT_EQ(f.directory().currentGenre(), kSearchGenre);
 }
 
 TEST_F(TrayMenuTest, BandwidthChecksOneClassAndReloadsNothing)

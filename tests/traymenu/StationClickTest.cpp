@@ -56,7 +56,7 @@ TEST_F(TrayMenuTest, ReloadWithoutStationsAsksAgainBySearchAndKeepsTheCheckedTag
     ASSERT_EQ(server_.requests().size(), 2);
     EXPECT_TRUE(server_.requests()[0].contains(QStringLiteral("sgenre=Jazz"))) << server_.requests()[0].toStdString();
     EXPECT_TRUE(server_.requests()[1].contains(QStringLiteral("?s=Jazz"))) << server_.requests()[1].toStdString();
-    EXPECT_EQ(f.directory().lastCheckedTag, kJazzOne);
+    EXPECT_EQ(f.directory().lastCheckedTag(), kJazzOne);
     EXPECT_EQ(f.actualSelection().tag, QStringLiteral("reload"));
     EXPECT_TRUE(started().isEmpty());
     EXPECT_TRUE(f.isEnabled());
