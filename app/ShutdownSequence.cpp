@@ -7,16 +7,8 @@
 #include "traymenu/Form1.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QVariantMap>
 
 #include <cstdio>
-
-namespace {
-// A desktop notification must not hold up the end of a session.
-constexpr int kNotificationTimeoutMs = 300;
-} // namespace
 
 ShutdownSteps ShutdownSteps::of(Form1& form)
 {
@@ -56,10 +48,12 @@ void ShutdownSequence::run(ShutdownCause cause)
     const QString message = failureMessage(globals().userFolder, failed);
     if (!message.isEmpty()) {
         const QString title = QString::fromLatin1(kMessageTitle);
-        if (cause == ShutdownCause::Quit)
-            showFinalMessage(message, title, MessageIcon::Exclamation);
-        else
-            tellWithoutWaiting(message, title);
+        if (cause == ShutdownCause::Quit) {
+            messages_.showFinal(message, title, MessageIcon::Exclamation);
+        } else {
+            std::fprintf(stderr, "tunelark: %s\n", qPrintable(QString(message).replace(u'\n', u' ')));
+            messages_.tell(message, title);
+        }
     }
     QCoreApplication::quit();
 }
@@ -70,22 +64,4 @@ QString ShutdownSequence::failureMessage(const QString& folder, const QStringLis
         return {};
     return QStringLiteral("Tunelark could not save %1 in %2.\nThe changes of this session are lost.")
         .arg(failed.join(QStringLiteral(", ")), folder);
-}
-
-void tellWithoutWaiting(const QString& text, const QString& title)
-{
-    std::fprintf(stderr, "tunelark: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
-    if (qEnvironmentVariableIsSet("TUNELARK_MESSAGE_LOG")) {
-        showMessage(text, title); // the scripted-run log; it never waits
-        return;
-    }
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage notify = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    notify << QString::fromLatin1(kProductName) << 0u << QString() << title << text << QStringList()
-           << QVariantMap() << -1;
-    bus.call(notify, QDBus::Block, kNotificationTimeoutMs);
 }

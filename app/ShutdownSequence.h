@@ -10,6 +10,7 @@
 #include <functional>
 
 class Form1;
+class MessageOutput;
 
 enum class ShutdownCause {
     Quit,       // the user chose "Quit": a failure may be shown in a message box
@@ -31,10 +32,11 @@ struct ShutdownSteps {
 
 class ShutdownSequence {
 public:
-    explicit ShutdownSequence(ShutdownSteps steps) : steps_(std::move(steps)) {}
+    ShutdownSequence(ShutdownSteps steps, MessageOutput& messages) : steps_(std::move(steps)), messages_(messages) {}
 
     // Runs every step even when a write fails, then tells the user once
-    // about all failed writes and quits the application. Later calls do nothing.
+    // about all failed writes (after Quit in a box waited for, else on
+    // stderr and without waiting) and quits the application. Later calls do nothing.
     void run(ShutdownCause cause);
     bool hasRun() const { return hasRun_; }
 
@@ -44,9 +46,6 @@ public:
 
 private:
     ShutdownSteps steps_;
+    MessageOutput& messages_;
     bool hasRun_ = false;
 };
-
-// Shows text without waiting for anyone: on stderr, and as a desktop
-// notification (or in the message log of scripted runs).
-void tellWithoutWaiting(const QString& text, const QString& title);

@@ -162,7 +162,7 @@ void StartRoutine::loadMainForm()
     windows_ = std::make_unique<AuxiliaryWindows>(*form_, services_->shell);
     ShutdownSteps steps = ShutdownSteps::of(*form_);
     windows_->takeOverSteps(steps);
-    shutdown_ = std::make_unique<ShutdownSequence>(std::move(steps));
+    shutdown_ = std::make_unique<ShutdownSequence>(std::move(steps), *services_->messageOutput);
     connect(form_.get(), &Form1::unloadRequested, this, [this] { unload(ShutdownCause::Quit); });
     // The hand-off window first: a notification may come while the lists load.
     windows_->loadHandoff(QDBusConnection::sessionBus());
@@ -191,7 +191,8 @@ void StartRoutine::unload(ShutdownCause cause)
     if (form_)
         form_->beginUnload();
     HttpDownload::abortAll();
-    closeAllMessageBoxes();
+    if (services_)
+        services_->messageOutput->closeAll();
     desktop_.reset(); // media keys no longer reach a player that is ending
     requestProgramEnd([this, cause] { finishUnload(cause); });
 }

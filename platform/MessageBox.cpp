@@ -1,40 +1,23 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QMessageBox>
-#include <QMutex>
 #include <QPointer>
 #include <QThread>
+#include <QVariantMap>
 
-#include <atomic>
 #include <vector>
 
+#include "core/Constants.h"
 #include "core/PostToUi.h"
-#include "platform/ModalDialog.h"
 #include "core/Trace.h"
+#include "platform/ModalDialog.h"
 
 namespace {
-QMutex sinkMutex;
-MessageSink& currentSink()
-{
-    static MessageSink sink;
-    return sink;
-}
-
-bool logToFile(const QString& text, const QString& title)
-{
-    const QByteArray path = qgetenv("TUNELARK_MESSAGE_LOG");
-    if (path.isEmpty())
-        return false;
-    QFile log(QString::fromLocal8Bit(path));
-    if (log.open(QIODevice::Append)) {
-        QString line = title + u'|' + text;
-        line.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")).replace(u'\n', QStringLiteral("\\n"));
-        log.write(line.toUtf8() + '\n');
-    }
-    return true;
-}
+// A desktop notification must not hold up the end of a session.
+constexpr int kNotificationTimeoutMs = 300;
 
 QMessageBox::Icon toQtIcon(MessageIcon icon)
 {
@@ -47,13 +30,12 @@ QMessageBox::Icon toQtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
-std::atomic<bool> boxesClosed{false};
-// The boxes open now, innermost last (user-interface thread only).
+// The boxes open now, innermost last.
 std::vector<QPointer<QMessageBox>> openBoxes;
 
-void showBox(const QString& text, const QString& title, MessageIcon icon, QWidget* owner, bool final = false)
+void showBox(const QString& text, const QString& title, MessageIcon icon, bool final = false)
 {
-    QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok, owner);
+    QMessageBox box(toQtIcon(icon), title, text, QMessageBox::Ok);
     openBoxes.emplace_back(&box);
     traceEvent("message-box-shown");
     if (final)
@@ -63,57 +45,65 @@ void showBox(const QString& text, const QString& title, MessageIcon icon, QWidge
     std::erase_if(openBoxes, [&box](const QPointer<QMessageBox>& open) { return !open || open == &box; });
 }
 
-void showOnThisThread(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
+bool onUiThread()
 {
-    if (!boxesClosed)
-        showBox(text, title, icon, owner);
-}
-
-// Sink, then log; true when one of them took the message.
-bool divert(const QString& text, const QString& title, MessageIcon icon)
-{
-    {
-        QMutexLocker lock(&sinkMutex);
-        if (currentSink()) {
-            currentSink()(text, title, icon);
-            return true;
-        }
-    }
-    return logToFile(text, title);
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
 }
 } // namespace
 
-void setMessageSink(MessageSink sink)
+void MessageBoxes::show(const QString& text, const QString& title, MessageIcon icon)
 {
-    QMutexLocker lock(&sinkMutex);
-    currentSink() = std::move(sink);
+    if (!closed_ && QCoreApplication::instance())
+        showBox(text, title, icon);
 }
 
-void showFinalMessage(const QString& text, const QString& title, MessageIcon icon)
+void MessageBoxes::closeAll()
 {
-    if (!divert(text, title, icon) && QCoreApplication::instance())
-        showBox(text, title, icon, nullptr, true);
-}
-
-void showMessage(const QString& text, const QString& title, MessageIcon icon, QWidget* owner)
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) {
-        // Never wait here: the user-interface thread may be waiting for this
-        // thread. Every message is shown there, in the order asked.
-        postToUi([text, title, icon, guard = QPointer<QWidget>(owner)] { showMessage(text, title, icon, guard); });
-        return;
-    }
-    if (divert(text, title, icon) || !app)
-        return;
-    showOnThisThread(text, title, icon, owner);
-}
-
-void closeAllMessageBoxes()
-{
-    boxesClosed = true;
+    closed_ = true;
     for (const QPointer<QMessageBox>& open : openBoxes) {
         if (QMessageBox* box = open.data())
             box->done(QMessageBox::Ok);
     }
+}
+
+void MessageBoxes::showFinal(const QString& text, const QString& title, MessageIcon icon)
+{
+    if (QCoreApplication::instance())
+        showBox(text, title, icon, true);
+}
+
+void MessageBoxes::tell(const QString& text, const QString& title)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage notify = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QString::fromLatin1(kProductName) << 0u << QString() << title << text << QStringList()
+           << QVariantMap() << -1;
+    bus.call(notify, QDBus::Block, kNotificationTimeoutMs);
+}
+
+UiThreadMessages::UiThreadMessages(Messages& target) : target_(std::make_shared<Messages*>(&target)) {}
+
+UiThreadMessages::~UiThreadMessages()
+{
+    *target_ = nullptr;
+}
+
+void UiThreadMessages::show(const QString& text, const QString& title, MessageIcon icon)
+{
+    if (!onUiThread()) {
+        // Never wait here: the user-interface thread may be waiting for this
+        // thread. Every message is shown there, in the order asked.
+        postToUi([target = target_, text, title, icon] {
+            if (Messages* messages = *target)
+                messages->show(text, title, icon);
+        });
+        return;
+    }
+    if (Messages* messages = *target_)
+        messages->show(text, title, icon);
 }

@@ -10,9 +10,16 @@ public:
     virtual void release() = 0;
 };
 
-// The engine of the installation folder (initbass, freeAudioLibrary).
+class Messages;
+
+// The engine of the installation folder (initbass, freeAudioLibrary); its
+// refusals and failures are shown through messages.
 class EngineAudio : public AudioService {
 public:
+    explicit EngineAudio(Messages& messages) : messages_(messages) {}
     void setUp() override;
     void release() override;
+
+private:
+    Messages& messages_;
 };

@@ -21,9 +21,9 @@ constexpr int32_t kRequiredVersion = 0x0203;
     std::_Exit(kEngineFailureExitCode);
 }
 
-[[noreturn]] void refuseEngine(const QString& text, const QString& title)
+[[noreturn]] void refuseEngine(Messages& messages, const QString& text, const QString& title)
 {
-    showMessage(text, title, MessageIcon::Stop);
+    messages.show(text, title, MessageIcon::Stop);
     terminateNow();
 }
 
@@ -47,24 +47,24 @@ QString bassErrorText(const QString& text, int code)
     return text + QStringLiteral("\r\n\r\nError Code : ") + QString::number(code) + QStringLiteral("\r\n") + detail;
 }
 
-void basserror(const QString& text)
+void basserror(Messages& messages, const QString& text)
 {
-    showMessage(bassErrorText(text, audioLibrary().errorCode()), QStringLiteral("Error"), MessageIcon::Exclamation);
+    messages.show(bassErrorText(text, audioLibrary().errorCode()), QStringLiteral("Error"), MessageIcon::Exclamation);
 }
 
-void initbass()
+void initbass(Messages& messages)
 {
     const QString enginePath = installationFile(kEngineFileName);
     if (!FileExists(enginePath))
-        refuseEngine(QStringLiteral("BASS.DLL does not exists"), QStringLiteral("BASS.DLL"));
+        refuseEngine(messages, QStringLiteral("BASS.DLL does not exists"), QStringLiteral("BASS.DLL"));
 
     // A file that does not load as an engine is as wrong as a wrong version.
     AudioLibrary& engine = audioLibrary();
     if (!engine.load(enginePath) || HiWord(static_cast<int32_t>(engine.BASS_GetVersion())) != kRequiredVersion)
-        refuseEngine(QStringLiteral("BASS version 2.3 was not loaded"), QStringLiteral("Incorrect BASS.DLL"));
+        refuseEngine(messages, QStringLiteral("BASS version 2.3 was not loaded"), QStringLiteral("Incorrect BASS.DLL"));
 
     if (!engine.BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
-        basserror(QStringLiteral("Can't initialize device"));
+        basserror(messages, QStringLiteral("Can't initialize device"));
         terminateNow();
     }
     engine.BASS_SetConfig(BASS_CONFIG_GVOL_STREAM_SCALE, 10000);
@@ -75,8 +75,8 @@ void initbass()
     if (FileExists(pluginPath))
         engine.BASS_PluginLoad(QFile::encodeName(pluginPath).constData(), 0);
     else
-        showMessage(QStringLiteral("bass_aac.dll not found. AAC support disabled"), QStringLiteral("bass_aac.dll"),
-                    MessageIcon::Stop);
+        messages.show(QStringLiteral("bass_aac.dll not found. AAC support disabled"), QStringLiteral("bass_aac.dll"),
+                      MessageIcon::Stop);
 
     readplaylist(QString());
     // The player's idle state (no player thread, "stop") is the player's own from its start.
@@ -85,7 +85,7 @@ void initbass()
 
 void EngineAudio::setUp()
 {
-    initbass();
+    initbass(messages_);
 }
 
 void EngineAudio::release()

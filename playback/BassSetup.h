@@ -4,14 +4,17 @@
 #include <QString>
 #include <cstdint>
 
+class Messages;
+
 // Loads and checks the engine in the installation folder, initialises it,
 // loads the AAC plug-in, restores the last playlist and puts the player
 // into its idle state. A missing or wrong engine ends the program at once.
-void initbass();
+void initbass(Messages& messages);
 
 // Shows the engine's error of the calling thread with text as the failed
-// action. Call it on the thread whose engine call failed.
-void basserror(const QString& text);
+// action. Call it on the thread whose engine call failed, with messages
+// that may be called there.
+void basserror(Messages& messages, const QString& text);
 
 // The message basserror shows for an error code.
 QString bassErrorText(const QString& text, int code);

@@ -38,13 +38,13 @@ QString playerCommand(const QString& playerpath, const QString& playlistPath)
     return command;
 }
 
-Player::Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel& substream, const Texts& texts,
-               QObject* parent)
+Player::Player(Host& host, Downloader& download, DesktopShell& shell, Messages& messages, MenuModel& substream,
+               const Texts& texts, QObject* parent)
     : QObject(parent), host_(host), download_(download), shell_(shell), substream_(substream), texts_(texts)
 {
     createRecorder();
     recorder()->setFolder(recordingsFolder());
-    stream_ = std::make_unique<StreamPlayer>(*recorder());
+    stream_ = std::make_unique<StreamPlayer>(*recorder(), messages);
 
     window_ = new PlayerWindow;
     volform_ = new VolumeForm;

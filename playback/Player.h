@@ -15,6 +15,7 @@
 
 class DesktopShell;
 class Downloader;
+class Messages;
 class MenuModel;
 class PlayerWindow;
 class StreamPlayer;
@@ -44,8 +45,9 @@ public:
         virtual void setInetState(int state) = 0;
     };
 
-    Player(Host& host, Downloader& download, DesktopShell& shell, MenuModel& substream, const Texts& texts,
-           QObject* parent = nullptr);
+    // messages shows the error of a stream that does not open.
+    Player(Host& host, Downloader& download, DesktopShell& shell, Messages& messages, MenuModel& substream,
+           const Texts& texts, QObject* parent = nullptr);
     ~Player() override;
 
     // A station click: the playlist at url into the temporary playlist, then

@@ -16,9 +16,10 @@
 #include <mutex>
 
 struct StreamPlayer::Shared {
-    explicit Shared(Recorder& r) : recorder(r) {}
+    Shared(Recorder& r, Messages& m) : recorder(r), messages(m) {}
 
     Recorder& recorder;
+    Messages& messages; // the user-interface thread's
     std::atomic<HSTREAM> hstream{0};
     std::atomic<bool> ending{false};
     std::atomic<int> volume{10000};
@@ -171,10 +172,10 @@ void showHeaders(Attempt& attempt, const char* tags)
 
 // The error box of a stream that does not open; the thread waits for the
 // user's answer (or the shutdown).
-void reportOpenFailure(const QString& message)
+void reportOpenFailure(Messages& messages, const QString& message)
 {
-    waitOnUi([message](std::function<void()> answered) {
-        showMessage(message, QStringLiteral("Error"), MessageIcon::Exclamation);
+    waitOnUi([&messages, message](std::function<void()> answered) {
+        messages.show(message, QStringLiteral("Error"), MessageIcon::Exclamation);
         answered();
     });
 }
@@ -278,7 +279,7 @@ QString playerthread(Attempt& attempt, const QString& url)
             return QStringLiteral("cancelled");
         const QString message = bassErrorText(QStringLiteral("Can't play the stream"), engine.errorCode());
         attempt.postSong(QStringLiteral("not playing"));
-        reportOpenFailure(message);
+        reportOpenFailure(shared.messages, message);
         return QStringLiteral("failed");
     }
     traceEvent("stream-opened");
@@ -316,7 +317,10 @@ QString playerthread(Attempt& attempt, const QString& url)
 }
 } // namespace
 
-StreamPlayer::StreamPlayer(Recorder& recorder) : shared_(std::make_shared<Shared>(recorder)) {}
+StreamPlayer::StreamPlayer(Recorder& recorder, Messages& messages)
+    : shared_(std::make_shared<Shared>(recorder, messages))
+{
+}
 
 StreamPlayer::~StreamPlayer()
 {

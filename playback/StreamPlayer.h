@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+class Messages;
 class Recorder;
 
 // What the thread and the callbacks change on the player window; called on
@@ -44,8 +45,9 @@ enum class PlayState { Stopped, Starting, Playing };
 
 class StreamPlayer {
 public:
-    // recorder outlives the player; the display is guarded by its QObject.
-    explicit StreamPlayer(Recorder& recorder);
+    // recorder and messages outlive the player (messages is called on the
+    // user-interface thread); the display is guarded by its QObject.
+    StreamPlayer(Recorder& recorder, Messages& messages);
     ~StreamPlayer();
 
     void setDisplay(QObject* guard, PlayerDisplay* display);

@@ -30,7 +30,8 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_, menus);
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
     favorites_ = std::make_unique<FavoritesFile>(*menus.subfavs);
-    player_ = std::make_unique<Player>(*this, services_.download, services_.shell, *menus.substream, texts_);
+    player_ = std::make_unique<Player>(*this, services_.download, services_.shell, services_.messages, *menus.substream,
+                                       texts_);
     translatableWindows_.add(player_.get());
     connectMenus();
 }

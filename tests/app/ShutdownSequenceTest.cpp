@@ -19,17 +19,8 @@ protected:
         saved = globals();
         globals().userFolder = root.filePath(QStringLiteral("vek"));
         QDir().mkpath(globals().userFolder);
-        qputenv("TUNELARK_MESSAGE_LOG", root.filePath(QStringLiteral("messages.log")).toLocal8Bit());
-        setMessageSink([this](const QString& text, const QString& title, MessageIcon) {
-            messages << title + u'|' + text;
-        });
     }
-    void TearDown() override
-    {
-        setMessageSink({});
-        qunsetenv("TUNELARK_MESSAGE_LOG");
-        globals() = saved;
-    }
+    void TearDown() override { globals() = saved; }
 
     ShutdownSteps recordingSteps(bool favoritesOk = true, bool specialsOk = true)
     {
@@ -53,7 +44,15 @@ protected:
     QTemporaryDir root;
     Globals saved;
     QStringList steps;
-    QStringList messages;
+    // Every message, waited for or not, as "title|text".
+    struct : MessageOutput {
+        void show(const QString& text, const QString& title, MessageIcon) override { shown << title + u'|' + text; }
+        void closeAll() override {}
+        void showFinal(const QString& text, const QString& title, MessageIcon icon) override { show(text, title, icon); }
+        void tell(const QString& text, const QString& title) override { show(text, title, MessageIcon::None); }
+        QStringList shown;
+    } output;
+    QStringList& messages = output.shown;
 };
 
 const QStringList kAllSteps = {QStringLiteral("freeAudio"), QStringLiteral("settings"), QStringLiteral("favorites"),
@@ -64,7 +63,7 @@ const QStringList kAllSteps = {QStringLiteral("freeAudio"), QStringLiteral("sett
 
 TEST_F(Shutdown, RunsTheStepsInOrderOnceAndWritesTheSettings)
 {
-    ShutdownSequence sequence(recordingSteps());
+    ShutdownSequence sequence(recordingSteps(), output);
     sequence.run(ShutdownCause::Quit);
     sequence.run(ShutdownCause::Signal);
     EXPECT_TRUE(sequence.hasRun());
@@ -90,7 +89,7 @@ TEST_F(Shutdown, EveryFailureEndsInOneNoticeAndTheRestStillRuns)
         QDir(globals().userFolder).removeRecursively();
         if (c.settingsWritable)
             QDir().mkpath(globals().userFolder); // else the user folder is missing
-        ShutdownSequence sequence(recordingSteps(c.favoritesOk, c.specialsOk));
+        ShutdownSequence sequence(recordingSteps(c.favoritesOk, c.specialsOk), output);
         sequence.run(c.cause);
         EXPECT_EQ(steps, kAllSteps);
         ASSERT_EQ(messages.size(), c.notices);
@@ -107,7 +106,7 @@ TEST_F(Shutdown, SettingsPathTakenByAFolderIsReported)
 {
     // Works for root too, where a read-only folder would still be written.
     QDir().mkpath(settingsPath());
-    ShutdownSequence sequence(recordingSteps());
+    ShutdownSequence sequence(recordingSteps(), output);
     sequence.run(ShutdownCause::Signal);
     EXPECT_TRUE(QFileInfo(settingsPath()).isDir());
     EXPECT_EQ(messages.size(), 1);

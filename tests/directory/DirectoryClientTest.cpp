@@ -167,6 +167,7 @@ TEST_F(DirectoryClientTest, FailedDownloadLeavesEverythingAndTellsOnce)
 TEST_F(DirectoryClientTest, TimeOutShowsNotOnline)
 {
     FakeMainForm slowForm(server.baseAddress(), 1);
+    slowForm.messages = &recorder;
     FixtureHttpServer::Route slow{directoryPage({"Too Late"})};
     slow.delayMs = 3000;
     server.setRoute(genreTarget("Jazz"), slow);
@@ -275,7 +276,7 @@ TEST_F(DirectoryClientTest, AMaxentryWithABlankIsSentEncoded)
 
 TEST_F(DirectoryClientTest, OnlyWebAddressesAreFetched)
 {
-    FakeMainForm fileForm(QStringLiteral("file:///etc/passwd#"));
+    FakeMainForm fileForm(QStringLiteral("file:///etc/passwd#"), &recorder);
     fileForm.client.queryDirectory(QStringLiteral("Jazz"), fileForm.stationMenu(7), 0, false);
     EXPECT_EQ(recorder.messages, QStringList{"vek|Not Online or Site unreachable"});
     EXPECT_TRUE(server.requests().isEmpty());

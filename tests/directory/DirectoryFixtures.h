@@ -70,19 +70,10 @@ private:
     QTemporaryDir dir_;
 };
 
-// Collects message boxes instead of showing them.
-class MessageRecorder {
+// Collects message boxes instead of showing them, "title|text" each.
+class MessageRecorder : public Messages {
 public:
-    MessageRecorder()
-    {
-        setMessageSink([this](const QString& text, const QString& title, MessageIcon) {
-            messages.append(title + u'|' + text);
-        });
-    }
-    ~MessageRecorder() { setMessageSink({}); }
-    MessageRecorder(const MessageRecorder&) = delete;
-    MessageRecorder& operator=(const MessageRecorder&) = delete;
-
+    void show(const QString& text, const QString& title, MessageIcon) override { messages.append(title + u'|' + text); }
     QStringList messages;
 };
 
@@ -94,6 +85,12 @@ public:
         : FakeMainForm([&baseAddress](Downloader&) { return std::make_unique<PageDirectory>(baseAddress); },
                        timeoutSeconds)
     {
+    }
+    FakeMainForm(const QString& baseAddress, Messages* reports) : FakeMainForm(baseAddress) { messages = reports; }
+    FakeMainForm(const std::function<std::unique_ptr<DirectorySource>(Downloader&)>& makeSource, Messages* reports)
+        : FakeMainForm(makeSource)
+    {
+        messages = reports;
     }
     // A form whose directory client asks the source that makeSource gives for the download.
     explicit FakeMainForm(const std::function<std::unique_ptr<DirectorySource>(Downloader&)>& makeSource,
@@ -114,7 +111,11 @@ public:
     void setWorkingIcon() override { ++workingIcons; }
     void setNormalIcon() override { ++normalIcons; }
     void setFormCaption(const QString& caption) override { formCaptions.append(caption); }
-    void report(const QString& message) override { showMessage(message, QString::fromLatin1(kMessageTitle)); }
+    void report(const QString& message) override
+    {
+        if (messages)
+            messages->show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
+    }
 
     // DirectorySearch::Host: the reload path of the click routine for "search",
     // any other item counts as a station start.
@@ -140,6 +141,7 @@ public:
     int workingIcons = 0;
     int normalIcons = 0;
     QList<int> clicked;
+    Messages* messages = nullptr; // where reports go; none: dropped
 
 private:
     std::array<std::unique_ptr<QMenu>, kGenreCount> menus;
@@ -151,7 +153,7 @@ struct DirectoryServerSetup {
     ScopedUserFolder folder;
     MessageRecorder recorder;
     FixtureHttpServer server;
-    FakeMainForm form{server.baseAddress()};
+    FakeMainForm form{server.baseAddress(), &recorder};
 };
 
 // Captions and Tags of a submenu, "caption|tag" per element.

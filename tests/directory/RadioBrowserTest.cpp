@@ -94,7 +94,7 @@ protected:
     MessageRecorder recorder;
     FixtureHttpServer service;
     FixtureHttpServer mirror;
-    FakeMainForm form{sourceAt(service.baseAddress())};
+    FakeMainForm form{sourceAt(service.baseAddress()), &recorder};
     MenuModel& jazz = form.stationMenu(7);
 };
 } // namespace
@@ -219,6 +219,7 @@ TEST_F(RadioBrowserTest, WithoutAServerListTheRoundRobinAddressServes)
 {
     FixtureHttpServer alone;
     FakeMainForm on(sourceAt(alone.baseAddress()));
+    on.messages = &recorder;
     alone.setBody(jazzQuery(), stationArray(3));
     on.heads().open(7);
     on.client.queryDirectory(QStringLiteral("Jazz"), on.stationMenu(7), 0, false);
@@ -463,6 +464,7 @@ TEST_F(RadioBrowserTest, TheMirrorsOfTheDnsRecordsComeBeforeTheServerList)
 {
     int asked = 0;
     FakeMainForm on(sourceWithDns(service.baseAddress(), {hostAndPort(mirror)}, &asked));
+    on.messages = &recorder;
     reloadJazz(stationArray(2), on);
     reloadJazz(stationArray(2), on);
     EXPECT_EQ(asked, 1);
@@ -498,6 +500,7 @@ TEST_F(RadioBrowserTest, ADeadMirrorIsPassedOverForTheOthersAndTheBase)
             service.setBody(QStringLiteral("/json/servers"), c.servers);
         int asked = 0;
         FakeMainForm on(sourceWithDns(service.baseAddress(), c.dns, &asked));
+        on.messages = &recorder;
         reloadJazz(stationArray(2), on);
         EXPECT_TRUE(recorder.messages.isEmpty());
         EXPECT_EQ(stationItems(on.stationMenu(7)).size(), 3);
@@ -608,6 +611,7 @@ TEST_F(RadioBrowserTest, ClicksAfterARestartComeFromTheStoredIds)
 
     // A new run that has not asked the service anything yet: the round-robin address.
     FakeMainForm restarted(sourceAt(service.baseAddress()));
+    restarted.messages = &recorder;
     restarted.client.ladeoffline(restarted.stationMenu(7), folder.cachePath("Jazz"), QString());
     restarted.client.stationStarted(restarted.stationMenu(7), 2);
 
@@ -631,6 +635,7 @@ TEST_F(RadioBrowserTest, OfStationsSharingAnAddressTheOneClickedIsCounted)
     // the shared address is known by its caption, and one that none matches
     // is counted for nobody.
     FakeMainForm restarted(sourceAt(service.baseAddress()));
+    restarted.messages = &recorder;
     MenuModel& menu = restarted.stationMenu(7);
     restarted.client.ladeoffline(menu, folder.cachePath("Jazz"), QString());
     MenuModel favorites;
@@ -650,6 +655,7 @@ TEST_F(RadioBrowserTest, OfStationsSharingAnAddressTheOneClickedIsCounted)
 TEST_F(RadioBrowserTest, PageDirectoryCountsNoClicks)
 {
     FakeMainForm pages(mirror.baseAddress());
+    pages.messages = &recorder;
     MenuModel menu;
     menu.setTag(0, streamAddress(1));
     pages.client.stationStarted(menu, 0);
@@ -710,6 +716,7 @@ TEST_F(RadioBrowserTest, ReloadAllFromTheServiceFillsEveryGenre)
     ASSERT_TRUE(python.started());
 
     FakeMainForm on(sourceAt(python.base()));
+    on.messages = &recorder;
     GenreReload reload(on, on.client, on.models, on.texts);
     reload.startReloadAll();
 

@@ -260,22 +260,22 @@ protected:
         qputenv("STUB_ENGINE_LOG", (dir.path() + "/engine.log").toLocal8Bit());
         ASSERT_TRUE(audioLibrary().load(QString::fromLocal8Bit(STUB_ENGINE_GOOD))) << audioLibrary().loadError().toStdString();
     }
-    void TearDown() override
-    {
-        setMessageSink({});
-        qunsetenv("STUB_ENGINE_ERROR");
-    }
+    void TearDown() override { qunsetenv("STUB_ENGINE_ERROR"); }
     QTemporaryDir dir;
 };
 
 TEST_F(LoadedStub, BassErrorShowsTheEngineCodeAsExclamationBox)
 {
     qputenv("STUB_ENGINE_ERROR", "41");
-    QStringList shown;
-    setMessageSink([&](const QString& text, const QString& title, MessageIcon icon) {
-        shown << title << text << QString::number(int(icon));
-    });
-    basserror("Can't play the stream");
+    struct : Messages {
+        void show(const QString& text, const QString& title, MessageIcon icon) override
+        {
+            shown << title << text << QString::number(int(icon));
+        }
+        QStringList shown;
+    } messages;
+    basserror(messages, "Can't play the stream");
+    const QStringList& shown = messages.shown;
     EXPECT_EQ(shown, (QStringList{"Error", bassErrorText("Can't play the stream", 41),
                                   QString::number(int(MessageIcon::Exclamation))}));
 }

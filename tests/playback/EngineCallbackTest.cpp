@@ -57,16 +57,24 @@ QByteArray mp3Tone()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The user-interface thread's view of the reports.
+class ShownTexts : public Messages {
+public:
+    void show(const QString& text, const QString&, MessageIcon) override { texts.append(text); }
+    QStringList texts;
+};
+
 // What the callback sees; it reports every block as a failure.
 struct CallbackState {
     std::atomic<int> blocks{0};
+    Messages* messages = nullptr;
 };
 
 void reportEveryBlock(const void*, DWORD, void* user)
 {
     auto* state = static_cast<CallbackState*>(user);
     const int block = ++state->blocks;
-    basserror(QStringLiteral("Recording stopped at block %1").arg(block));
+    basserror(*state->messages, QStringLiteral("Recording stopped at block %1").arg(block));
     std::this_thread::sleep_for(std::chrono::milliseconds(1)); // still in the callback while the free begins
 }
 
@@ -91,11 +99,14 @@ TEST(EngineCallback, FreeingTheStreamAndTheEngineWhileTheCallbackReportsNeverHan
     ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
     ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
 
-    QStringList shown; // the user-interface thread's view of the reports
-    setMessageSink([&shown](const QString& text, const QString&, MessageIcon) { shown.append(text); });
+    ShownTexts onUiThread;
+    UiThreadMessages messages(onUiThread);
+    const QStringList& shown = onUiThread.texts;
 
     constexpr int kStreams = 5;
     std::vector<CallbackState> states(kStreams + 1);
+    for (CallbackState& state : states)
+        state.messages = &messages;
     for (int i = 0; i < kStreams; ++i) {
         const HSTREAM stream = engine.BASS_StreamCreateURL(server.url().constData(), 0, 0, reportEveryBlock, &states[size_t(i)]);
         ASSERT_NE(stream, 0u) << "open " << i << " failed with " << engine.errorCode();
@@ -122,7 +133,6 @@ TEST(EngineCallback, FreeingTheStreamAndTheEngineWhileTheCallbackReportsNeverHan
     QDeadlineTimer deadline(10000);
     while (shown.size() < reportedBeforeTheEnd + lastBlocks && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    setMessageSink({});
     ASSERT_EQ(shown.size(), reportedBeforeTheEnd + lastBlocks);
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Recording stopped at block 1\r\n\r\nError Code : ")))
         << shown.first().toStdString();

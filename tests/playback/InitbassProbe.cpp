@@ -24,6 +24,16 @@ void appendLog(const QString& line)
     if (log.open(QIODevice::Append))
         log.write(line.toUtf8() + '\n');
 }
+
+class ProbeLog : public Messages {
+public:
+    void show(const QString& text, const QString& title, MessageIcon icon) override
+    {
+        QString escaped = text;
+        escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
+        appendLog(title + u'|' + escaped + u'|' + QString::number(static_cast<int>(icon)));
+    }
+};
 } // namespace
 
 int main(int argc, char** argv)
@@ -33,12 +43,8 @@ int main(int argc, char** argv)
     globals().installationFolder = QString::fromLocal8Bit(argv[1]);
     globals().userFolder = QString::fromLocal8Bit(argv[2]);
     logPath = QString::fromLocal8Bit(argv[3]);
-    setMessageSink([](const QString& text, const QString& title, MessageIcon icon) {
-        QString escaped = text;
-        escaped.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-        appendLog(title + u'|' + escaped + u'|' + QString::number(static_cast<int>(icon)));
-    });
-    initbass();
+    ProbeLog messages;
+    initbass(messages);
     appendLog(QStringLiteral("continued|streams=%1|recorder=%2|cwd=%3")
                   .arg(streams().join(u','))
                   .arg(recorder() != nullptr)
@@ -48,7 +54,7 @@ int main(int argc, char** argv)
         if (stream)
             appendLog(QStringLiteral("opened"));
         else
-            basserror(QStringLiteral("Can't play the stream"));
+            basserror(messages, QStringLiteral("Can't play the stream"));
         audioLibrary().BASS_StreamFree(stream);
     }
     freeAudioLibrary();

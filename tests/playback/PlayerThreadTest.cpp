@@ -153,26 +153,21 @@ protected:
         recorder.setFolder(folder.path());
         reopenUiQueue();
         resetUiWaits();
-        setMessageSink([this](const QString& text, const QString&, MessageIcon) { boxes << text; });
     }
-    void TearDown() override
-    {
-        setMessageSink({});
-        freeAudioLibrary();
-    }
+    void TearDown() override { freeAudioLibrary(); }
     bool contains(const QString& change) const { return display.changes.contains(change); }
 
     QByteArray tone;
     QTemporaryDir folder;
     Recorder recorder;
     RecordingDisplay display;
-    QStringList boxes;
+    RecordingMessages messages; // the boxes
 };
 
 TEST_F(PlayerThread, ChangesArriveOnTheUiThreadInOrderAndTitlesSplitTheRecording)
 {
     RadioServer server(tone, 8, 20ms);
-    StreamPlayer player(recorder);
+    StreamPlayer player(recorder, messages);
     player.setDisplay(&display, &display);
     player.setPlayStartText(QStringLiteral("Opening"));
     recorder.setRecording(true);
@@ -261,7 +256,7 @@ TEST_F(PlayerThread, APipeUnderTheSongsNameNeitherStopsTheAudioNorTheShutdown)
     RadioServer server(tone, 8, 20ms);
     PlantedPipe pipe(folder.path() + "/Title 0.mp3");
     ASSERT_TRUE(pipe.made());
-    StreamPlayer player(recorder);
+    StreamPlayer player(recorder, messages);
     player.setDisplay(&display, &display);
     recorder.setRecording(true);
     ASSERT_TRUE(player.start(server.url()));
@@ -283,7 +278,7 @@ TEST_F(PlayerThread, StopWhileBufferingCancelsTheStartAtOnceAndANewOnePlays)
     RadioServer trickling(tone, 0, 5ms);
     trickling.holdAfter(2); // half a buffer, then nothing for now
     RadioServer steady(tone, 0, 20ms);
-    StreamPlayer player(recorder);
+    StreamPlayer player(recorder, messages);
     player.setDisplay(&display, &display);
     ASSERT_TRUE(player.start(trickling.url()));
     ASSERT_TRUE(pumpUntil([&] { return !display.changes.filter(QStringLiteral("state:buffering")).isEmpty(); }))
@@ -336,7 +331,7 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
         list.write(c.url.toUtf8() + "\r\n");
         list.close();
         RecordingPlayerHost host;
-        Player player(host, download, shell, substream, texts);
+        Player player(host, download, shell, messages, substream, texts);
         player.readplaylist(QString());
         PlayerMediaStatus status(player);
         // What the media controls are told (no bus here: its thread is not for ThreadSanitizer).
@@ -363,19 +358,19 @@ TEST_F(PlayerThread, DeadStreamShowsNotPlayingAndItsBox)
         RadioServer closed(QByteArray(20000, 'x'), 0, 1ms);
         return QUrl(closed.url()).port();
     }();
-    StreamPlayer player(recorder);
+    StreamPlayer player(recorder, messages);
     player.setDisplay(&display, &display);
     ASSERT_TRUE(player.start(QStringLiteral("http://127.0.0.1:%1/gone").arg(port)));
     ASSERT_TRUE(pumpUntil([&] { return !player.isStarting(); }));
     EXPECT_EQ(player.lastOutcome(), QStringLiteral("failed"));
     EXPECT_TRUE(contains(QStringLiteral("song:not playing")));
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Can't play the stream\r\n\r\nError Code : "))) << boxes[0].toStdString();
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].startsWith(QStringLiteral("Can't play the stream\r\n\r\nError Code : "))) << messages.texts[0].toStdString();
 }
 
 TEST_F(PlayerThread, TheShutdownReleasesAThreadWaitingForItsBox)
 {
-    StreamPlayer player(recorder);
+    StreamPlayer player(recorder, messages);
     player.setDisplay(&display, &display);
     ASSERT_TRUE(player.start(QStringLiteral("http://127.0.0.1:9/none")));
     // The user-interface thread never looks: the box is never answered.
@@ -396,7 +391,7 @@ TEST_F(PlayerThread, QuitWhileBufferingAndWhileTitlesChange)
     RadioServer busy(tone, 1, 2ms);
     recorder.setRecording(true);
     for (const QString& url : {slow.url(), busy.url()}) {
-        StreamPlayer player(recorder);
+        StreamPlayer player(recorder, messages);
         player.setDisplay(&display, &display);
         ASSERT_TRUE(player.start(url));
         if (url == busy.url())

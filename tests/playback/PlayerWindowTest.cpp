@@ -10,6 +10,7 @@
 #include "playback/PlayerWindow.h"
 #include "playback/VolumeForm.h"
 #include "resources/Resources.h"
+#include "tests/support/TestServices.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -212,11 +213,12 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
 {
     NoDownloads download;
     NoShell shell;
+    RecordingMessages messages;
     QuietHost host;
     MenuModel substream;
     Texts texts;
     globals().volume = 10000;
-    Player player(host, download, shell, substream, texts);
+    Player player(host, download, shell, messages, substream, texts);
     PlayerWindow& window = *player.window();
 
     player.volumeForm()->setValue(5000);

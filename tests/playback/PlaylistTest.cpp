@@ -7,6 +7,7 @@
 #include "playback/Player.h"
 #include "playback/Playlist.h"
 #include "playback/StreamPlayer.h"
+#include "tests/support/TestServices.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -160,6 +161,7 @@ protected:
     QTemporaryDir dir;
     NoDownloads download;
     NoShell shell;
+    RecordingMessages messages;
     PlayerHostRecord host;
     MenuModel substream;
     Texts texts;
@@ -200,7 +202,7 @@ TEST_F(StreamList, Utf16PlaylistsAreStoredSoThatTheyReadBack)
         {"http://host/list.m3u", QStringLiteral("#EXTM3U\n#EXTINF:-1,Caf\u00E9\nhttp://a/\u00E9t\u00E9\r\nhttp://b/2\n")},
     };
     BodyDownload body;
-    Player player(host, body, shell, substream, texts);
+    Player player(host, body, shell, messages, substream, texts);
     const int savedPlayer = globals().player;
     globals().player = 0; // the desktop's player: nothing starts here
     for (const auto& list : lists) {
@@ -232,7 +234,7 @@ TEST_F(StreamList, PlsIsPreferredOverM3u)
 
 TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 {
-    Player player(host, download, shell, substream, texts);
+    Player player(host, download, shell, messages, substream, texts);
     player.readplaylist(QString());
     EXPECT_EQ(streams(), QStringList{"old"});
     EXPECT_EQ(host.playItemsEnabled, std::optional<bool>(false));
@@ -241,7 +243,7 @@ TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 
 TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
 {
-    Player player(host, download, shell, substream, texts);
+    Player player(host, download, shell, messages, substream, texts);
     write("five.pls", plsOf(5));
     write("three.pls", plsOf(3));
     player.readplaylist(dir.path() + "/five.pls");
@@ -259,7 +261,7 @@ TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
 
 TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
 {
-    Player player(host, download, shell, substream, texts);
+    Player player(host, download, shell, messages, substream, texts);
     write("tmpdata.pls", plsOf(7));
     player.readplaylist(QString());
     const auto startedWith = [&](auto start) {
@@ -277,7 +279,7 @@ TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
     // Item 0 before any playlist: no tag, nothing starts.
     MenuModel fresh;
     fresh.setCaption(0, QStringLiteral("stream 1"));
-    Player idle(host, download, shell, fresh, texts);
+    Player idle(host, download, shell, messages, fresh, texts);
     const QString before = idle.streamPlayer().lastUrl();
     idle.streamItemClicked(0);
     EXPECT_FALSE(idle.streamPlayer().isStarting());
@@ -286,7 +288,7 @@ TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
 
 TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)
 {
-    Player player(host, download, shell, substream, texts);
+    Player player(host, download, shell, messages, substream, texts);
     write("big.pls", plsOf(5000));
     player.readplaylist(dir.path() + "/big.pls");
     EXPECT_EQ(substream.count(), 5000);
