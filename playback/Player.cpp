@@ -46,11 +46,37 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, Messages& 
     recorder()->setFolder(recordingsFolder());
     stream_ = std::make_unique<StreamPlayer>(*recorder(), messages);
 
-    window_ = new PlayerWindow;
-    volform_ = new VolumeForm;
-    stream_->setDisplay(window_, window_);
     stream_->setPlayStartText(texts_[TextId::PlayStart]);
+    setVolume(globals().volume);
+    stream_->setStateListener([this](PlayState state) { showPlayState(state); });
+}
+
+PlayerWindow* Player::window()
+{
+    if (!window_ && !unloaded_)
+        loadWindow();
+    return window_;
+}
+
+VolumeForm* Player::volumeForm()
+{
+    if (!volform_ && !unloaded_)
+        loadVolumeForm();
+    return volform_;
+}
+
+void Player::loadWindow()
+{
+    window_ = new PlayerWindow;
+    stream_->setDisplay(window_, window_);
     window_->applyTexts(texts_);
+    window_->placeAt(placeLeft_, placeTop_);
+    window_->setSliderValue(globals().volume);
+    window_->placeKnobForVolume(globals().volume);
+    window_->setRecordFace(recorder()->recording());
+    window_->setStateText(QStringLiteral("stop"));
+    if (!station_.isEmpty())
+        window_->setStation(station_);
 
     connect(window_, &PlayerWindow::playRequested, this, [this] { startplayer(0); });
     connect(window_, &PlayerWindow::stopRequested, this, [this] { stopplayer(); });
@@ -65,21 +91,31 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, Messages& 
         host_.report(notice); // which file and why: the status line has no room for it
     });
     // The window's hidden slider and the pop-up's slider carry one value.
-    connect(window_, &PlayerWindow::sliderChanged, this,
-            [this](int value) { volform_->setValue(std::min(value, kMaxVolume)); });
+    connect(window_, &PlayerWindow::sliderChanged, this, [this](int value) {
+        if (volform_)
+            volform_->setValue(std::min(value, kMaxVolume)); // reports the change itself
+        else
+            applyVolume(std::min(value, kMaxVolume));
+    });
+    emit windowLoaded();
+}
+
+void Player::loadVolumeForm()
+{
+    volform_ = new VolumeForm;
+    volform_->setValue(globals().volume);
     connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { applyVolume(value); });
-    setVolume(globals().volume);
-    window_->setStateText(QStringLiteral("stop"));
-    stream_->setStateListener([this](PlayState state) { showPlayState(state); });
 }
 
 void Player::showPlayState(PlayState state)
 {
     if (state == PlayState::Starting) {
-        window_->showStarted();
+        if (PlayerWindow* shown = window())
+            shown->showStarted();
         host_.setPlayChecked(true);
     } else if (state == PlayState::Stopped) {
-        window_->setStateText(QStringLiteral("stop")); // the play button's idle face
+        if (window_)
+            window_->setStateText(QStringLiteral("stop")); // the play button's idle face
         host_.setPlayChecked(false);
     }
     emit playStateChanged();
@@ -213,7 +249,8 @@ void Player::startplayer(int index)
 {
     if (streams().isEmpty() || temporaryPlaylist().isEmpty())
         return;
-    window_->setStateText(QStringLiteral("stop"));
+    if (PlayerWindow* shown = window()) // the first stream loads the window it shows in
+        shown->setStateText(QStringLiteral("stop"));
     if (stream_->isStarting()) {
         QApplication::beep();
         return;
@@ -228,7 +265,8 @@ void Player::stopplayer()
     stream_->stop();
     host_.setStoppedIcon();
     host_.setPlayChecked(false);
-    window_->setStateText(QStringLiteral("stop"));
+    if (window_)
+        window_->setStateText(QStringLiteral("stop"));
 }
 
 void Player::streamItemClicked(int index)
@@ -243,7 +281,8 @@ void Player::streamItemClicked(int index)
 void Player::setrecord(bool on)
 {
     recorder()->setRecording(on);
-    window_->setRecordFace(on);
+    if (window_)
+        window_->setRecordFace(on); // a window loaded later shows it from the recorder
 }
 
 bool Player::isRecording() const
@@ -253,61 +292,82 @@ bool Player::isRecording() const
 
 void Player::toggleWindow()
 {
-    window_->toggle();
+    if (PlayerWindow* shown = window())
+        shown->toggle();
 }
 
 void Player::showVolume()
 {
-    volform_->popUpAtPointer();
+    if (VolumeForm* volume = volumeForm())
+        volume->popUpAtPointer();
 }
 
 void Player::setStation(const QString& caption)
 {
-    window_->setStation(caption);
+    station_ = caption;
+    if (window_)
+        window_->setStation(caption);
     recorder()->setStation(caption);
 }
 
 void Player::placeWindow(std::optional<double> leftTwips, std::optional<double> topTwips)
 {
-    window_->placeAt(leftTwips, topTwips);
+    placeLeft_ = leftTwips;
+    placeTop_ = topTwips;
+    if (window_)
+        window_->placeAt(leftTwips, topTwips);
 }
 
 void Player::showWindowAtStart()
 {
-    if (globals().playerstart == 1)
-        window_->showWindow();
+    if (globals().playerstart != 1)
+        return;
+    if (PlayerWindow* shown = window())
+        shown->showWindow();
 }
 
 double Player::windowLeftTwips() const
 {
-    return window_ ? window_->leftTwips() : lastLeftTwips_;
+    if (window_)
+        return window_->leftTwips();
+    return wasLoaded_ ? lastLeftTwips_ : PlayerWindow::placeFor(placeLeft_, placeTop_).x() * PlayerWindow::kTwipsPerPixel;
 }
 
 double Player::windowTopTwips() const
 {
-    return window_ ? window_->topTwips() : lastTopTwips_;
+    if (window_)
+        return window_->topTwips();
+    return wasLoaded_ ? lastTopTwips_ : PlayerWindow::placeFor(placeLeft_, placeTop_).y() * PlayerWindow::kTwipsPerPixel;
 }
 
 void Player::applyTexts(const Texts& texts)
 {
     texts_ = texts;
     stream_->setPlayStartText(texts_[TextId::PlayStart]);
-    window_->applyTexts(texts_);
+    if (window_)
+        window_->applyTexts(texts_);
 }
 
 void Player::setVolume(int value)
 {
     const int volume = std::clamp(value, 0, kMaxVolume);
-    volform_->setValue(volume); // reports a change itself
+    if (volform_)
+        volform_->setValue(volume); // reports a change itself
     applyVolume(volume);
 }
 
 void Player::applyVolume(int value)
 {
-    globals().volume = std::clamp(value, 0, kMaxVolume);
-    window_->setSliderValue(value);
-    window_->placeKnobForVolume(value);
-    stream_->setVolume(globals().volume);
+    const int volume = std::clamp(value, 0, kMaxVolume);
+    const bool changed = volume != globals().volume;
+    globals().volume = volume;
+    if (window_) {
+        window_->setSliderValue(value);
+        window_->placeKnobForVolume(value);
+    }
+    stream_->setVolume(volume);
+    if (changed)
+        emit volumeChanged();
 }
 
 void Player::stopEverything()
@@ -317,13 +377,15 @@ void Player::stopEverything()
 
 void Player::unloadWindows()
 {
-    if (!window_)
-        return;
-    stream_->setDisplay(nullptr, nullptr);
-    lastLeftTwips_ = window_->leftTwips();
-    lastTopTwips_ = window_->topTwips();
-    delete window_; // frmNetRadio, then volform
+    unloaded_ = true; // none is loaded any more
+    if (window_) {
+        stream_->setDisplay(nullptr, nullptr);
+        lastLeftTwips_ = window_->leftTwips();
+        lastTopTwips_ = window_->topTwips();
+        wasLoaded_ = true;
+        delete window_; // frmNetRadio, then volform
+        window_ = nullptr;
+    }
     delete volform_;
-    window_ = nullptr;
     volform_ = nullptr;
 }

@@ -88,8 +88,14 @@ public:
     // Shutdown: the two windows go.
     void unloadWindows();
 
-    PlayerWindow* window() const { return window_; }
-    VolumeForm* volumeForm() const { return volform_; }
+    // The two windows are loaded on their first use (the first stream, a
+    // station's caption shown, "Open Window", the volume pop-up) and stay
+    // loaded until the shutdown unloads them; null after that.
+    PlayerWindow* window();
+    VolumeForm* volumeForm();
+    PlayerWindow* loadedWindow() const { return window_; }
+    // The caption of the station clicked last.
+    const QString& station() const { return station_; }
     StreamPlayer& streamPlayer() { return *stream_; }
     // Whether it plays, as the media controls see it.
     PlayState playState() const;
@@ -98,10 +104,15 @@ public:
 
 signals:
     void playStateChanged();
+    void volumeChanged();
+    // The player window was loaded (window() is not null from now on).
+    void windowLoaded();
 
 private:
     // A new state on the play button and the Play item.
     void showPlayState(PlayState state);
+    void loadWindow();
+    void loadVolumeForm();
     bool fetchPlaylist(const QString& url, QString* path);
     void dispatch(const QString& url, const QString& path);
     void fillStreamItems();
@@ -116,6 +127,12 @@ private:
     std::unique_ptr<StreamPlayer> stream_;
     PlayerWindow* window_ = nullptr; // owned; deleted by unloadWindows
     VolumeForm* volform_ = nullptr;
-    double lastLeftTwips_ = 0;
+    bool unloaded_ = false;
+    bool wasLoaded_ = false;
+    QString station_;
+    // The place asked for at start (none: the design place).
+    std::optional<double> placeLeft_;
+    std::optional<double> placeTop_;
+    double lastLeftTwips_ = 0; // where the window was when it was unloaded
     double lastTopTwips_ = 0;
 };

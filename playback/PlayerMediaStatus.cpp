@@ -5,7 +5,6 @@
 #include "playback/PlayerWindow.h"
 #include "playback/Playlist.h"
 #include "playback/StreamPlayer.h"
-#include "playback/VolumeForm.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -17,13 +16,18 @@ const QString kNotPlaying = QStringLiteral("not playing");
 
 PlayerMediaStatus::PlayerMediaStatus(Player& player, QObject* parent) : PlayerStatus(parent), player_(player)
 {
-    if (PlayerWindow* window = player_.window()) {
-        connect(window, &PlayerWindow::shownPlayChanged, this, &PlayerStatus::changed);
+    watchWindow();
+    connect(&player_, &Player::windowLoaded, this, &PlayerMediaStatus::watchWindow);
+    connect(&player_, &Player::playStateChanged, this, &PlayerStatus::changed);
+    connect(&player_, &Player::volumeChanged, this, &PlayerStatus::changed);
+}
+
+void PlayerMediaStatus::watchWindow()
+{
+    if (PlayerWindow* window = player_.loadedWindow()) {
+        connect(window, &PlayerWindow::shownPlayChanged, this, &PlayerStatus::changed, Qt::UniqueConnection);
         window->installEventFilter(this);
     }
-    connect(&player_, &Player::playStateChanged, this, &PlayerStatus::changed);
-    if (VolumeForm* volume = player_.volumeForm())
-        connect(volume, &VolumeForm::valueChanged, this, &PlayerStatus::changed);
 }
 
 bool PlayerMediaStatus::isPlaying() const
@@ -34,13 +38,12 @@ bool PlayerMediaStatus::isPlaying() const
 
 QString PlayerMediaStatus::stationName() const
 {
-    const PlayerWindow* window = player_.window();
-    return window ? window->lbstation->text() : QString();
+    return player_.station();
 }
 
 QString PlayerMediaStatus::title() const
 {
-    const PlayerWindow* window = player_.window();
+    const PlayerWindow* window = player_.loadedWindow();
     if (!window || !isPlaying())
         return {};
     const QString song = window->lblSong->text();
@@ -74,7 +77,7 @@ void PlayerMediaStatus::stop()
 
 bool PlayerMediaStatus::isPlayerWindowVisible() const
 {
-    const PlayerWindow* window = player_.window();
+    const PlayerWindow* window = player_.loadedWindow();
     return window && window->isVisible();
 }
 

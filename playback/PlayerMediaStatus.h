@@ -26,5 +26,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The player window once it is loaded: its shown texts and its showing.
+    void watchWindow();
+
     Player& player_;
 };

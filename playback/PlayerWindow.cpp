@@ -285,18 +285,24 @@ void PlayerWindow::toggleOnTop()
 
 void PlayerWindow::placeAt(std::optional<double> leftTwips, std::optional<double> topTwips)
 {
+    move(placeFor(leftTwips, topTwips));
+}
+
+QPoint PlayerWindow::placeFor(std::optional<double> leftTwips, std::optional<double> topTwips)
+{
+    const QSize size = imageListPicture(kPlayerSkin).size(); // the skin gives the window its size
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // Design place: bottom right of the desktop, clear of a panel there.
-    const QPoint design(area.right() - width() - 40, area.bottom() - height() - 60);
+    const QPoint design(area.right() - size.width() - 40, area.bottom() - size.height() - 60);
     const auto pixels = [](std::optional<double> twips, int fallback) {
         return twips ? int(std::lround(*twips / kTwipsPerPixel)) : fallback;
     };
     const QPoint asked(pixels(leftTwips, design.x()), pixels(topTwips, design.y()));
     bool onAScreen = false;
     for (QScreen* s : QGuiApplication::screens())
-        onAScreen = onAScreen || s->availableGeometry().intersects(QRect(asked, size()));
-    move(onAScreen ? asked : design);
+        onAScreen = onAScreen || s->availableGeometry().intersects(QRect(asked, size));
+    return onAScreen ? asked : design;
 }
 
 double PlayerWindow::leftTwips() const

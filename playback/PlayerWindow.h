@@ -52,6 +52,8 @@ public:
     // The window's edges in twips (15 a pixel); none, or a place off every
     // screen: the design place.
     void placeAt(std::optional<double> leftTwips, std::optional<double> topTwips);
+    // Where placeAt puts the window (pixels), for one that is not loaded yet.
+    static QPoint placeFor(std::optional<double> leftTwips, std::optional<double> topTwips);
     double leftTwips() const;
     double topTwips() const;
 

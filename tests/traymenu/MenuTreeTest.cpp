@@ -196,14 +196,20 @@ TEST_F(TrayMenuTest, ToolWindowsAreLoadedOnTheirFirstUseNotAtStart)
             count += window->inherits(className) ? 1 : 0;
         return count;
     };
-    const char* const tools[] = {"Form2", "EditFavs", "ReloadForm"};
+    const char* const tools[] = {"Form2", "EditFavs", "ReloadForm", "PlayerWindow", "VolumeForm"};
     std::vector<int> before;
     for (const char* tool : tools)
         before.push_back(windowsOf(tool));
+    writeFile(globals().userFolder + QStringLiteral("/settings.cfg"), "playerwin_left=1500\r\nplayerwin_top=3000\r\n");
     Form1& f = loadForm();
     for (size_t i = 0; i < std::size(tools); ++i)
         EXPECT_EQ(windowsOf(tools[i]), before[i]) << tools[i] << " was loaded at start";
     EXPECT_EQ(f.settingsDialogIfLoaded(), nullptr);
+    // The player window's place is kept for the settings all the same.
+    const MainSettings kept = f.settingsForWriting();
+    EXPECT_EQ(kept.playerwinLeft, 1500);
+    EXPECT_EQ(kept.playerwinTop, 3000);
+    EXPECT_EQ(f.player().loadedWindow(), nullptr);
 
     f.favoritesClicked(1); // "Organize Favorites"
     EXPECT_EQ(windowsOf("EditFavs"), before[1] + 1);
