@@ -378,7 +378,7 @@ class TrayWalk:
     def point_at_icon(self):
         icon = self.icon or self.wait_icon()
         geometry = self.desktop.geometry(icon)
-        self.desktop.xdotool("mousemove", "--sync", "--window", icon,
+        self.desktop.xdotool("mousemove", "--window", icon,
                              str(geometry["WIDTH"] // 2), str(geometry["HEIGHT"] // 2))
 
     def click_icon(self):
@@ -427,7 +427,7 @@ class TrayWalk:
                  lambda: all(self.named_window(name) is None for name in names))
 
     def click(self, window, x, y, button="1"):
-        self.desktop.xdotool("mousemove", "--sync", "--window", window, str(x), str(y), "click", button)
+        self.desktop.xdotool("mousemove", "--window", window, str(x), str(y), "click", button)
 
     def keys(self, *keys):
         self.desktop.xdotool("key", "--delay", "100", *keys)

@@ -246,7 +246,7 @@ def main():
         wait_for("the first title", lambda: window_name(window) == TITLES[0])
         listener = session.add(Listener(icecast.port))
         # Record on: the button right of the menu button.
-        desktop.xdotool("mousemove", "--sync", "--window", window, "314", "27", "click", "1")
+        desktop.xdotool("mousemove", "--window", window, "314", "27", "click", "1")
         wait_for("the first recording", lambda: os.path.isdir(recordings) and os.listdir(recordings))
         shown = [TITLES[0]]
         for title in TITLES[1:]:
@@ -265,7 +265,7 @@ def main():
         failures += wait_silent(wav, "after Stop")
         # Play again with the window's own play button.
         stopped = wav_size(wav)
-        desktop.xdotool("mousemove", "--sync", "--window", window, "244", "27", "click", "1")
+        desktop.xdotool("mousemove", "--window", window, "244", "27", "click", "1")
         wait_for("playback after Play", lambda: wav_size(wav) > stopped + 88200)
 
         # The desktop's media controls: the titles came in order (the station's
@@ -286,8 +286,8 @@ def main():
         wait_for("Playing on the bus", lambda: bus.state() == "Playing")
 
         # The volume knob: a click at the far left of the bar, then a drag to the right.
-        desktop.xdotool("mousemove", "--sync", "--window", window, "118", "30", "click", "1")
-        desktop.xdotool("mousemove", "--sync", "--window", window, "120", "30", "mousedown", "1")
+        desktop.xdotool("mousemove", "--window", window, "118", "30", "click", "1")
+        desktop.xdotool("mousemove", "--window", window, "120", "30", "mousedown", "1")
         for x in range(122, 180, 4):
             desktop.xdotool("mousemove", "--window", window, str(x), "30")
         desktop.xdotool("mouseup", "1")

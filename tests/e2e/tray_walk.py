@@ -130,7 +130,7 @@ def main():
         session.shot("about")
         about_geometry = desktop.geometry(about)
         desktop.xdotool("mousemove", "--window", about, str(ABOUT_OK[0]), str(ABOUT_OK[1]))
-        desktop.xdotool("mousemove", "--sync", "--window", about, str(ABOUT_OK[0] + 1), str(ABOUT_OK[1]))
+        desktop.xdotool("mousemove", "--window", about, str(ABOUT_OK[0] + 1), str(ABOUT_OK[1]))
         session.shot("about-hover")  # OK with its hover face
         desktop.xdotool("click", "1")
         walk.wait_windows(0)
