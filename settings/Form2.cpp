@@ -165,6 +165,11 @@ Form2::Form2(Host& host, StepTimer* stepTimer, QWidget* parent)
         openDialog_ = &box;
         return execModal(box) == QMessageBox::Yes;
     };
+    tell = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kMessageTitle), text, QMessageBox::Ok, this);
+        openDialog_ = &box;
+        box.exec();
+    };
     pickFile = [this](const FileRequest& request) {
         QFileDialog dialog(this, QString(), request.startAt, request.filter);
         dialog.setFileMode(QFileDialog::ExistingFile);
@@ -181,6 +186,20 @@ Form2::Form2(Host& host, StepTimer* stepTimer, QWidget* parent)
 }
 
 Form2::~Form2() = default;
+
+template <typename Wait>
+auto Form2::waitForUser(QDialog* dialog, Wait wait)
+{
+    if (dialog)
+        openDialog_ = dialog;
+    ++waitingForUser_;
+    const auto answer = wait();
+    --waitingForUser_;
+    openDialog_ = nullptr;
+    if (ownEntriesRefreshDue_ && !isWaitingForUser())
+        refreshOwnEntries();
+    return answer;
+}
 
 void Form2::buildPages()
 {
@@ -634,6 +653,16 @@ void Form2::writeOwnEntries()
     if (merged.outcome == MergeOutcome::Written) {
         showOwnEntries({rowsOfLines(merged.lines, readSpecialLine), {}});
         ownEntriesChanged = 0;
+    } else {
+        const QString why = merged.outcome == MergeOutcome::Locked ? QStringLiteral("another program is writing it")
+                            : merged.outcome == MergeOutcome::Unreadable ? QStringLiteral("it cannot be read")
+                                                                         : QStringLiteral("it cannot be written");
+        waitForUser(nullptr, [&] {
+            tell(QStringLiteral("Tunelark could not save the own entries in %1: %2.\n"
+                                "Your changes stay in the list; OK saves them again.")
+                     .arg(userSpecialsFile(), why));
+            return true;
+        });
     }
     host_.specialreloaded();
 }
@@ -706,19 +735,6 @@ void Form2::updateEntryButtons()
     Command8->setEnabled(enabled);
 }
 
-template <typename Wait>
-auto Form2::waitForUser(QDialog* dialog, Wait wait)
-{
-    if (dialog)
-        openDialog_ = dialog;
-    ++waitingForUser_;
-    const auto answer = wait();
-    --waitingForUser_;
-    openDialog_ = nullptr;
-    if (ownEntriesRefreshDue_ && !isWaitingForUser())
-        refreshOwnEntries();
-    return answer;
-}
 
 void Form2::closeOpenDialogs()
 {

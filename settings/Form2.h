@@ -93,6 +93,8 @@ public:
     // Dialogs the tests answer: the Yes/No question and the file dialog
     // (an empty answer is a cancel). Real boxes by default.
     std::function<bool(const QString& text)> askYesNo;
+    // A message the user must read (OK only); a real box by default.
+    std::function<void(const QString& text)> tell;
     std::function<QString(const FileRequest& request)> pickFile;
     // Runs while an entry dialog is open (tests fill it in); by default
     // the dialog runs modally.

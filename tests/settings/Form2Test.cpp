@@ -491,6 +491,22 @@ TEST_F(Form2Test, EditWithoutAChangeLeavesTheFileAndItsDatesAlone)
               "A2%#$http://a.test/a.pls%#$20991231\r\nB%#$http://a.test/b.pls%#$20991231\r\n");
 }
 
+TEST_F(Form2Test, OwnEntriesThatCannotBeSavedAreToldOfAndStay)
+{
+    QDir().mkpath(userData("special.dat")); // a folder where the file should be: it cannot be read
+    Form2& f = load();
+    QStringList told;
+    f.tell = [&](const QString& text) { told << text; };
+    answerEntryDialog(f, "New", "http://a.test/new.pls", true);
+    f.newEntry();
+    f.applySettings();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("could not save the own entries")) << told[0].toStdString();
+    EXPECT_EQ(f.ownEntriesChanged, 1);
+    EXPECT_EQ(rows(f), QStringList{"New|http://a.test/new.pls"});
+    EXPECT_TRUE(QFileInfo(userData("special.dat")).isDir());
+}
+
 TEST_F(Form2Test, EmptyingTheListDeletesSpecialsCancelRestoresIt)
 {
     const QByteArray file = "A%#$http://a.test/a.pls%#$20991231\r\n";
