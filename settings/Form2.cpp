@@ -1,11 +1,13 @@
 #include "settings/Form2.h"
 
 #include "core/Constants.h"
+#include "core/DirectoryModels.h"
 #include "core/FileOps.h"
 #include "core/GenreTable.h"
 #include "core/Globals.h"
 #include "core/ListEdits.h"
 #include "core/ListLine.h"
+#include "core/MenuModel.h"
 #include "core/Texts.h"
 #include "core/TextFile.h"
 #include "platform/WindowFit.h"
@@ -152,8 +154,8 @@ bool fitsShort(const QString& text, int* value)
 
 } // namespace
 
-Form2::Form2(Host& host, StepTimer* stepTimer, QWidget* parent)
-    : QWidget(parent, Qt::Window), host_(host),
+Form2::Form2(Host& host, DirectoryModels& models, StepTimer* stepTimer, QWidget* parent)
+    : QWidget(parent, Qt::Window), host_(host), models_(models),
       ownTimer_(stepTimer ? nullptr : std::make_unique<QtStepTimer>()),
       timer_(stepTimer ? *stepTimer : *ownTimer_)
 {
@@ -502,8 +504,8 @@ void Form2::showConfiguredLanguage(bool builtInWhenMissing)
 void Form2::showGenresAndNumbers()
 {
     for (int i = 0; i < kGenreCount && i < List1->count(); ++i)
-        List1->item(i)->setCheckState(host_.isGenreVisible(i) ? Qt::Checked : Qt::Unchecked);
-    Text1->setText(host_.maxentry());
+        List1->item(i)->setCheckState(models_.mgenre->isVisible(i) ? Qt::Checked : Qt::Unchecked);
+    Text1->setText(models_.maxentry);
     Text2->setText(QString::number(globals().maxchar));
 }
 
@@ -562,9 +564,9 @@ void Form2::fillGenreList()
 {
     List1->clear();
     for (int i = 0; i < kGenreCount; ++i) {
-        auto* entry = new QListWidgetItem(host_.genreCaption(i), List1);
+        auto* entry = new QListWidgetItem(models_.mgenre->caption(i), List1);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
-        entry->setCheckState(host_.isGenreVisible(i) ? Qt::Checked : Qt::Unchecked);
+        entry->setCheckState(models_.mgenre->isVisible(i) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
@@ -606,7 +608,7 @@ void Form2::applySettings()
     g.reloadonstartup = Check4->isChecked() ? 1 : 0;
 
     for (int i = 0; i < List1->count() && i < kGenreCount; ++i)
-        host_.setGenreVisible(i, List1->item(i)->checkState() == Qt::Checked);
+        models_.mgenre->setVisible(i, List1->item(i)->checkState() == Qt::Checked);
 
     const QString key = languageBoxKey(ic1, ic1->currentIndex());
     if (!key.isEmpty() && key != kBuiltInLanguageKey) {
@@ -616,7 +618,7 @@ void Form2::applySettings()
         g.language = QStringLiteral("0");
     }
 
-    host_.setMaxentry(Text1->text());
+    models_.maxentry = Text1->text();
     int maxchar = 0;
     if (fitsShort(Text2->text(), &maxchar))
         g.maxchar = maxchar;
@@ -818,7 +820,7 @@ void Form2::checkNumericField(QLineEdit* field)
 {
     if (field == Text1) {
         if (!readNumber(Text1->text()))
-            Text1->setText(host_.maxentry());
+            Text1->setText(models_.maxentry);
     } else if (field == Text2) {
         int value = 0;
         if (!fitsShort(Text2->text(), &value))

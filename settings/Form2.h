@@ -28,6 +28,7 @@ class QToolButton;
 class QTreeWidget;
 class Form5;
 class Form6;
+struct DirectoryModels;
 struct ListEdits;
 
 // The file dialog's question: caption, starting folder or file, filter.
@@ -39,23 +40,19 @@ struct FileRequest {
 class Form2 : public QWidget, public TranslatableWindow {
     Q_OBJECT
 public:
-    // What the main form gives the dialog: its genre heads, maxentry, the
-    // specials reader and the texts the translation starts from.
+    // What the main form gives the dialog: the specials reader and the texts
+    // the translation starts from.
     class Host : public TranslatableWindow {
     public:
-        virtual bool isGenreVisible(int genre) const = 0;
-        virtual void setGenreVisible(int genre, bool visible) = 0;
-        virtual QString genreCaption(int genre) const = 0;
-        virtual QString maxentry() const = 0;
-        virtual void setMaxentry(const QString& text) = 0;
         virtual void specialreloaded() = 0;
         virtual const Texts& texts() const = 0;
     };
 
     // The load: every control from the globals, the language box from the
     // user folder's lang folder, the own entries from special.dat and the
-    // genre list from the host's heads. stepTimer null: a real timer.
-    explicit Form2(Host& host, StepTimer* stepTimer = nullptr, QWidget* parent = nullptr);
+    // genre list from the genre heads of models, where "OK" also shows and
+    // hides heads and sets maxentry. stepTimer null: a real timer.
+    Form2(Host& host, DirectoryModels& models, StepTimer* stepTimer = nullptr, QWidget* parent = nullptr);
     ~Form2() override;
 
     // "Settings": genre check marks, language, numbers and the start at
@@ -208,6 +205,7 @@ private:
     auto waitForUser(QDialog* dialog, Wait wait);
 
     Host& host_;
+    DirectoryModels& models_;
     std::unique_ptr<StepTimer> ownTimer_;
     StepTimer& timer_;
     std::unique_ptr<ArrowRepeat> maxentryUp_, maxentryDown_, maxcharUp_, maxcharDown_;

@@ -211,21 +211,6 @@ void Form1::report(const QString& message)
     services_.messages.show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
 }
 
-void Form1::setGenreVisible(int genre, bool visible)
-{
-    menus.mgenre->setVisible(genre, visible);
-}
-
-bool Form1::isGenreVisible(int genre) const
-{
-    return menus.mgenre->isVisible(genre);
-}
-
-QString Form1::genreCaption(int genre) const
-{
-    return menus.mgenre->caption(genre);
-}
-
 void Form1::setPlayItemsEnabled(bool enabled)
 {
     menus.subplayerplay->setEnabled(enabled);

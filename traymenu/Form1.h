@@ -134,12 +134,6 @@ public:
     void setFormCaption(const QString& caption) override;
     void report(const QString& message) override;
 
-    // Form2::Host
-    bool isGenreVisible(int genre) const override;
-    QString genreCaption(int genre) const override;
-    void setGenreVisible(int genre, bool visible) override;
-    QString maxentry() const override { return menus.maxentry; }
-    void setMaxentry(const QString& text) override { menus.maxentry = text; }
 
     // Player::Host
     void setPlayItemsEnabled(bool enabled) override;

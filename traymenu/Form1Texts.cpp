@@ -110,7 +110,7 @@ void Form1::reloadAll()
 Form2& Form1::settingsDialog()
 {
     if (!form2_) {
-        form2_ = std::make_unique<Form2>(*this);
+        form2_ = std::make_unique<Form2>(*this, menus);
         // Loaded on first use, it takes the texts the start gave everything
         // else; one built again after its close command shows the built-in ones.
         if (!settingsLoadedBefore_)

@@ -25,7 +25,7 @@
 #include "platform/HttpDownload.h"
 #include "platform/MenuView.h"
 #include "tests/directory/DirectoryPages.h"
-#include "tests/directory/OwnedDirectoryModels.h"
+#include "tests/support/OwnedDirectoryModels.h"
 #include "tests/directory/RadioBrowserAnswers.h"
 
 #include <functional>

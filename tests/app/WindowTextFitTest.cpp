@@ -217,7 +217,7 @@ TEST_P(WindowTextFit, EveryWindowShowsItsTextsWhole)
     if (!language_.isEmpty())
         applyLanguage(language_, form().texts(), form());
     chooser.ic1->setCurrentIndex(languageBoxIndex(chooser.ic1, chooserKey()));
-    reload.setProgressLine(QString(form().texts()[TextId::LoadingFor]).replace(QStringLiteral("%t"), form().genreCaption(7)));
+    reload.setProgressLine(QString(form().texts()[TextId::LoadingFor]).replace(QStringLiteral("%t"), form().menus.mgenre->caption(7)));
     reload.showAborted(form().texts()[TextId::ReloadAborted]);
     player.setStation(QStringLiteral("Radio Zürich Klassik - die schönsten Werke aus drei Jahrhunderten"));
     player.setSongLine(QStringLiteral("Sigur Ro\u0301s - Ágætis byrjun (Live at the Old Opera House, Remastered)"));

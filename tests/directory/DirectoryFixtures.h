@@ -23,7 +23,7 @@
 #include "platform/MenuView.h"
 #include "platform/MessageBox.h"
 #include "tests/directory/DirectoryPages.h"
-#include "tests/directory/OwnedDirectoryModels.h"
+#include "tests/support/OwnedDirectoryModels.h"
 #include "tests/support/FixtureHttpServer.h"
 
 #include <ostream>

@@ -9,6 +9,7 @@
 #include "settings/Form2.h"
 #include "settings/OwnEntryDialog.h"
 #include "tests/settings/SettingsFixture.h"
+#include "tests/support/OwnedDirectoryModels.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -52,26 +54,11 @@ public:
 
 // The main form as the dialog sees it; translations reach the dialog as
 // they do from the real one.
-class FakeMainForm : public Form2::Host {
+class FakeMainForm : public OwnedDirectoryModels, public Form2::Host {
 public:
     FakeMainForm()
     {
-        visible.fill(true);
-        for (int i = 0; i < kGenreCount; ++i)
-            captions.append(QLatin1String(genreCaptions[size_t(i)]));
-    }
-    bool isGenreVisible(int genre) const override { return visible[size_t(genre)]; }
-    void setGenreVisible(int genre, bool shown) override
-    {
-        visible[size_t(genre)] = shown;
-        calls.append(QStringLiteral("genre"));
-    }
-    QString genreCaption(int genre) const override { return captions.at(genre); }
-    QString maxentry() const override { return maxentryText; }
-    void setMaxentry(const QString& text) override
-    {
-        maxentryText = text;
-        calls.append(QStringLiteral("maxentry"));
+        QObject::connect(models.mgenre, &MenuModel::changed, [this] { calls.append(QStringLiteral("genre")); });
     }
     void specialreloaded() override
     {
@@ -83,15 +70,19 @@ public:
     void applyTexts(const Texts& texts) override
     {
         current = texts;
-        captions[3] = texts[TextId::FirstGenre + 3];
+        {
+            const QSignalBlocker renaming(models.mgenre); // a caption, not a head shown or hidden
+            models.mgenre->setCaption(3, texts[TextId::FirstGenre + 3]);
+        }
         calls.append(QStringLiteral("texts"));
+        maxentryAtTexts = models.maxentry;
         if (dialog)
             dialog->applyTexts(texts);
     }
 
-    std::array<bool, kGenreCount> visible{};
-    QStringList captions;
-    QString maxentryText = QStringLiteral("20");
+    bool visible(int genre) const { return models.mgenre->isVisible(genre); }
+
+    QString maxentryAtTexts;
     Texts current;
     QStringList calls;
     QStringList specialsSeen;
@@ -114,7 +105,7 @@ protected:
     Form2& load()
     {
         dialog_.reset();
-        dialog_ = std::make_unique<Form2>(host_, &timer_);
+        dialog_ = std::make_unique<Form2>(host_, host_.models, &timer_);
         host_.dialog = dialog_.get();
         dialog_->autostartExecutable = QStringLiteral("/opt/tunelark/tunelark");
         return *dialog_;
@@ -164,7 +155,7 @@ TEST_F(Form2Test, LoadTakesTheGlobalsAndTheLanguagesOfTheUserFolder)
     g.language = QStringLiteral("b.vekl");
     writeFile(userLang("a.vekl"), "language:Alpha\r\n");
     writeFile(userLang("b.vekl"), "language:Beta\r\n");
-    host_.visible[4] = false;
+    host_.models.mgenre->setVisible(4, false);
     Form2& f = load();
     EXPECT_FALSE(f.Check1->isChecked());
     EXPECT_TRUE(f.Check2->isChecked());
@@ -215,11 +206,11 @@ TEST_F(Form2Test, OkAppliesEveryPageInItsOrder)
     EXPECT_EQ(g.showsplash, 0);
     EXPECT_EQ(g.showreloadallwindow, "0");
     EXPECT_EQ(g.reloadonstartup, 1);
-    EXPECT_FALSE(host_.visible[3]);
-    EXPECT_TRUE(host_.visible[2]);
+    EXPECT_FALSE(host_.visible(3));
+    EXPECT_TRUE(host_.visible(2));
     EXPECT_EQ(g.language, "de.vekl");
     EXPECT_EQ(host_.current[TextId::Quit], "Beenden");
-    EXPECT_EQ(host_.maxentryText, "500"); // typed values are taken as they are
+    EXPECT_EQ(host_.models.maxentry, "500"); // typed values are taken as they are
     EXPECT_EQ(g.maxchar, 72);
     EXPECT_EQ(g.player, 1);
     EXPECT_EQ(g.playerpath, "sh %1");
@@ -234,7 +225,7 @@ TEST_F(Form2Test, OkAppliesEveryPageInItsOrder)
     EXPECT_EQ(f.List1->item(3)->text(), "Komoedie");
     EXPECT_EQ(f.List1->item(3)->checkState(), Qt::Unchecked);
     EXPECT_EQ(f.Label2->text(), "Author: Anna");
-    EXPECT_LT(host_.calls.indexOf("texts"), host_.calls.indexOf("maxentry"));
+    EXPECT_EQ(host_.maxentryAtTexts, "20"); // the language before maxentry
     EXPECT_EQ(host_.specialsSeen, QStringList{"Own FM%#$http://own.test/listen.pls\r\n"});
     EXPECT_EQ(f.ownEntriesChanged, 0);
 }
@@ -281,8 +272,8 @@ TEST_F(Form2Test, CancelTakesEveryPageBackSoTheNextOkAppliesNothingOfIt)
     EXPECT_EQ(g.leftmouse, before.leftmouse);
     EXPECT_EQ(g.rightmouse, before.rightmouse);
     EXPECT_EQ(g.playerstart, before.playerstart);
-    EXPECT_TRUE(host_.visible[3]);
-    EXPECT_EQ(host_.maxentryText, "20");
+    EXPECT_TRUE(host_.visible(3));
+    EXPECT_EQ(host_.models.maxentry, "20");
     EXPECT_FALSE(host_.calls.contains("texts"));
     EXPECT_FALSE(autostartEntryExists());
 }
@@ -380,7 +371,7 @@ TEST_F(Form2Test, ReleasingTheArrowStopsTheRepeat)
 TEST_F(Form2Test, NumericFieldsTakeTheirValueBackWhenNotNumeric)
 {
     globals().maxchar = 55;
-    host_.maxentryText = QStringLiteral("30");
+    host_.models.maxentry = QStringLiteral("30");
     Form2& f = load();
     f.open();
     struct Case {
