@@ -15,19 +15,11 @@
 #include "core/MenuModel.h"
 #include "core/SiteConfig.h"
 #include "settings/Translation.h"
+#include "tests/support/NoServices.h"
 #include "traymenu/Form1.h"
 
 namespace {
 
-class NoDownload : public Downloader {
-public:
-    DownloadResult download(const QString&) override { return {}; }
-};
-class NoShell : public DesktopShell {
-public:
-    void open(const QString&) override {}
-    void runCommand(const QString&) override {}
-};
 class NoMessages : public Messages {
 public:
     void show(const QString&, const QString&, MessageIcon) override {}
@@ -61,7 +53,7 @@ void BM_ApplyLanguage(benchmark::State& state)
     siteConfig() = SiteConfig{};
     siteConfig().directory = QStringLiteral("http://127.0.0.1:1");
 
-    NoDownload download;
+    NoDownloads download;
     NoShell shell;
     NoMessages messages;
     SystemClock clock;

@@ -4,12 +4,11 @@
 // volume value the knob, the pop-up and the setting share.
 #include "core/Globals.h"
 #include "core/MenuModel.h"
-#include "platform/DesktopShell.h"
-#include "platform/Downloader.h"
 #include "playback/Player.h"
 #include "playback/PlayerWindow.h"
 #include "playback/VolumeForm.h"
 #include "resources/Resources.h"
+#include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 
 #include <QAction>
@@ -187,34 +186,12 @@ TEST(IdleWindows, TimersRunOnlyWhileTheirWindowShows)
     EXPECT_FALSE(window.Timer1->isActive());
 }
 
-class NoDownloads : public Downloader {
-public:
-    DownloadResult download(const QString&) override { return {}; }
-};
-class NoShell : public DesktopShell {
-public:
-    void open(const QString&) override {}
-    void runCommand(const QString&) override {}
-};
-class QuietHost : public Player::Host {
-public:
-    void setFormCaption(const QString&) override {}
-    void report(const QString& message) override { reports << message; }
-    void setPlayItemsEnabled(bool) override {}
-    void setPlayChecked(bool) override {}
-    void setRecordChecked(bool checked) override { recordChecked = checked; }
-    void setStoppedIcon() override {}
-    void setInetState(int) override {}
-    bool recordChecked = false;
-    QStringList reports;
-};
-
 TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
 {
     NoDownloads download;
     NoShell shell;
     RecordingMessages messages;
-    QuietHost host;
+    RecordingPlayerHost host;
     MenuModel substream;
     Texts texts;
     globals().volume = 10000;

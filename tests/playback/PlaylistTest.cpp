@@ -2,11 +2,10 @@
 // lines of PLS and M3U files, and the stream list with its menu items.
 #include "core/Globals.h"
 #include "core/MenuModel.h"
-#include "platform/DesktopShell.h"
-#include "platform/Downloader.h"
 #include "playback/Player.h"
 #include "playback/Playlist.h"
 #include "playback/StreamPlayer.h"
+#include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 
 #include <QFile>
@@ -112,30 +111,6 @@ TEST(PlaylistFile, PlayerCommandGetsTheQuotedPath)
               QStringLiteral("p --a \"/t\" --b \"/t\""));
 }
 
-class NoDownloads : public Downloader {
-public:
-    DownloadResult download(const QString&) override { return {}; }
-};
-
-class NoShell : public DesktopShell {
-public:
-    void open(const QString&) override {}
-    void runCommand(const QString&) override {}
-};
-
-class PlayerHostRecord : public Player::Host {
-public:
-    void setFormCaption(const QString&) override {}
-    void report(const QString& message) override { reports << message; }
-    void setPlayItemsEnabled(bool enabled) override { playItemsEnabled = enabled; }
-    void setPlayChecked(bool) override {}
-    void setRecordChecked(bool) override {}
-    void setStoppedIcon() override {}
-    void setInetState(int) override {}
-    QStringList reports;
-    std::optional<bool> playItemsEnabled;
-};
-
 class StreamList : public ::testing::Test {
 protected:
     void SetUp() override
@@ -162,7 +137,7 @@ protected:
     NoDownloads download;
     NoShell shell;
     RecordingMessages messages;
-    PlayerHostRecord host;
+    RecordingPlayerHost host;
     MenuModel substream;
     Texts texts;
 };

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/Clock.h"
@@ -93,7 +94,7 @@ public:
     void setStoppedIcon() override {}
     void setInetState(int) override {}
     QStringList reports;
-    bool playItemsEnabled = false;
+    std::optional<bool> playItemsEnabled; // empty until it is told
     bool playChecked = false;
     bool recordChecked = false;
 };
