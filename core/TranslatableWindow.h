@@ -24,6 +24,12 @@ public:
         if (window && std::find(windows_.begin(), windows_.end(), window) == windows_.end())
             windows_.push_back(window);
     }
+    // A window loaded after the start: texts now, every translation from now on.
+    void addTranslated(TranslatableWindow& window, const Texts& texts)
+    {
+        window.applyTexts(texts);
+        add(&window);
+    }
     void remove(TranslatableWindow* window) { std::erase(windows_, window); }
     void applyTexts(const Texts& texts) const
     {

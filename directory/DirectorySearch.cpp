@@ -3,20 +3,27 @@
 #include "core/DirectoryModels.h"
 #include "core/GenreTable.h"
 #include "core/MenuModel.h"
+#include "core/TranslatableWindow.h"
 #include "directory/DirectoryClient.h"
 #include "directory/SearchForm.h"
 
-DirectorySearch::DirectorySearch(Host& host, DirectoryClient& client, const DirectoryModels& models)
-    : host_(host), client_(client), models_(models)
+DirectorySearch::DirectorySearch(Host& host, DirectoryClient& client, const DirectoryModels& models,
+                                 const Texts& texts, TranslatableWindows& windows)
+    : host_(host), client_(client), models_(models), texts_(texts), windows_(windows)
 {
 }
 
-DirectorySearch::~DirectorySearch() = default;
+DirectorySearch::~DirectorySearch()
+{
+    windows_.remove(form_.get());
+}
 
 SearchForm& DirectorySearch::form()
 {
-    if (!form_)
+    if (!form_) {
         form_ = std::make_unique<SearchForm>();
+        windows_.addTranslated(*form_, texts_);
+    }
     return *form_;
 }
 

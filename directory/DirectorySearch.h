@@ -10,6 +10,8 @@ class DirectoryClient;
 struct DirectoryModels;
 class MenuModel;
 class SearchForm;
+class Texts;
+class TranslatableWindows;
 
 class DirectorySearch {
 public:
@@ -21,8 +23,10 @@ public:
         virtual void setNormalIcon() = 0;
     };
 
-    // models: the search genre's submenu is clicked there.
-    DirectorySearch(Host& host, DirectoryClient& client, const DirectoryModels& models);
+    // models: the search genre's submenu is clicked there. The search window
+    // takes texts when it is loaded and joins the translation of windows.
+    DirectorySearch(Host& host, DirectoryClient& client, const DirectoryModels& models, const Texts& texts,
+                    TranslatableWindows& windows);
     ~DirectorySearch();
 
     // Handler of subgenre20's clicks: "New Search" asks for a term (modal);
@@ -30,12 +34,14 @@ public:
     // subgenroutine; then the normal tray icon.
     void searchMenuClicked(int index);
 
-    // The search window, loaded on first use (also by the translation step).
+    // The search window, loaded on first use.
     SearchForm& form();
 
 private:
     Host& host_;
     DirectoryClient& client_;
     const DirectoryModels& models_;
+    const Texts& texts_;
+    TranslatableWindows& windows_;
     std::unique_ptr<SearchForm> form_;
 };

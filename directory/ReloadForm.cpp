@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "core/Globals.h"
+#include "core/Texts.h"
 #include "resources/Resources.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"
@@ -98,4 +99,10 @@ bool ReloadForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ReloadForm::applyTexts(const Texts& texts)
+{
+    Label1->setText(texts[TextId::ReloadAllHeading]);
+    Label4->setText(texts[TextId::ReloadCancel]);
 }

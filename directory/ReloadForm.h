@@ -5,13 +5,14 @@
 
 #include <QWidget>
 
+#include "core/TranslatableWindow.h"
 #include "directory/GenreReload.h"
 #include "skin/ElidedLabel.h"
 
 class QLabel;
 class PictureButton;
 
-class ReloadForm : public QWidget, public GenreReload::ProgressWindow {
+class ReloadForm : public QWidget, public GenreReload::ProgressWindow, public TranslatableWindow {
     Q_OBJECT
 public:
     // Registers itself as the run's progress window.
@@ -24,6 +25,9 @@ public:
     void hideWindow() override;
     void setProgressLine(const QString& text) override;
     void showAborted(const QString& status) override;
+
+    // The heading and the caption on Cancel.
+    void applyTexts(const Texts& texts) override;
 
     // Controls, named as the language step knows them.
     QLabel* Picture1 = nullptr; // skin picture

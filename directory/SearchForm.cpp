@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "core/Globals.h"
+#include "core/Texts.h"
 #include "platform/ModalDialog.h"
 #include "resources/Resources.h"
 #include "skin/PictureButton.h"
@@ -66,4 +67,10 @@ void SearchForm::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         dragWindow(this);
+}
+
+void SearchForm::applyTexts(const Texts& texts)
+{
+    Label3->setText(texts[TextId::Search]);
+    Label2->setText(texts[TextId::SearchFor]);
 }

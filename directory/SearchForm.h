@@ -4,13 +4,14 @@
 
 #include <QDialog>
 
+#include "core/TranslatableWindow.h"
 #include "skin/ElidedLabel.h"
 
 class QLabel;
 class QLineEdit;
 class PictureButton;
 
-class SearchForm : public QDialog {
+class SearchForm : public QDialog, public TranslatableWindow {
     Q_OBJECT
 public:
     explicit SearchForm(QWidget* parent = nullptr);
@@ -21,6 +22,9 @@ public:
     QString askForTerm();
 
     static inline const QString kCancelledTerm = QStringLiteral("-");
+
+    // The heading and the prompt.
+    void applyTexts(const Texts& texts) override;
 
     // Controls, named as the language step knows them.
     QLabel* Picture1 = nullptr; // skin picture

@@ -88,8 +88,9 @@ struct PageEntry {
     const char* builtIn;
 };
 constexpr PageEntry kPageEntries[5] = {
-    {2020, "Program Settings"}, {2021, "Player Settings"}, {2017, "Genre Selection"},
-    {2026, "Own Entrys"},       {2040, "Systray Settings"}};
+    {TextId::ProgramSettings, "Program Settings"}, {TextId::PlayerSettings, "Player Settings"},
+    {TextId::VisibleGenres, "Genre Selection"},     {TextId::OwnEntries, "Own Entrys"},
+    {TextId::TrayIconSettings, "Systray Settings"}};
 
 // The text of id, or the element's own built-in text while the table's
 // built-in stands.
@@ -526,36 +527,36 @@ void Form2::applyTexts(const Texts& texts)
 
 void Form2::setTexts(const Texts& texts)
 {
-    setWindowTitle(texts[2001]);
-    Command3->setText(shown(texts[2002]));
-    Command4->setText(shown(texts[2003]));
-    Command1->setText(shown(texts[2004]));
-    Command2->setText(shown(texts[2005]));
-    Check1->setText(shown(texts[2006]));
-    Check2->setText(shown(texts[2007]));
-    Check3->setText(shown(textOr(texts, 2008, kStartAtLogin)));
-    Frame1->setTitle(shown(texts[2014]));
-    Label7->setText(texts[2016]);
-    Frame2->setTitle(shown(texts[2017]));
-    Label3->setText(texts[2018]);
-    Check4->setText(shown(texts[2019]));
-    Frame3->setTitle(shown(texts[2020]));
-    Frame4->setTitle(shown(texts[2021]));
-    Option1[0]->setText(shown(texts[2022]));
-    Option1[1]->setText(shown(texts[2023]));
-    Label12->setText(texts[2024]);
-    Option1[2]->setText(shown(texts[2025]));
-    Frame5->setTitle(shown(texts[2026]));
-    Command6->setText(shown(texts[2027]));
-    Command7->setText(shown(texts[2028]));
-    Command8->setText(shown(texts[2029]));
-    Frame6->setTitle(shown(texts[2040]));
+    setWindowTitle(texts[TextId::SettingsTitle]);
+    Command3->setText(shown(texts[TextId::Ok]));
+    Command4->setText(shown(texts[TextId::Cancel]));
+    Command1->setText(shown(texts[TextId::SelectAll]));
+    Command2->setText(shown(texts[TextId::SelectNone]));
+    Check1->setText(shown(texts[TextId::ShowSplash]));
+    Check2->setText(shown(texts[TextId::ShowReloadAllWindow]));
+    Check3->setText(shown(textOr(texts, TextId::StartAtLogin, kStartAtLogin)));
+    Frame1->setTitle(shown(texts[TextId::Language]));
+    Label7->setText(texts[TextId::MaximumEntries]);
+    Frame2->setTitle(shown(texts[TextId::VisibleGenres]));
+    Label3->setText(texts[TextId::MaximumLineLength]);
+    Check4->setText(shown(texts[TextId::ReloadOnStartup]));
+    Frame3->setTitle(shown(texts[TextId::ProgramSettings]));
+    Frame4->setTitle(shown(texts[TextId::PlayerSettings]));
+    Option1[0]->setText(shown(texts[TextId::DefaultPlayer]));
+    Option1[1]->setText(shown(texts[TextId::SelectPlayer]));
+    Label12->setText(texts[TextId::PlayerFileUsage]);
+    Option1[2]->setText(shown(texts[TextId::InternalPlayer]));
+    Frame5->setTitle(shown(texts[TextId::OwnEntries]));
+    Command6->setText(shown(texts[TextId::NewEntry]));
+    Command7->setText(shown(texts[TextId::RemoveEntry]));
+    Command8->setText(shown(texts[TextId::EditEntry]));
+    Frame6->setTitle(shown(texts[TextId::TrayIconSettings]));
     for (QComboBox* box : {Combo1, Combo2}) {
         for (int i = 0; i < 3; ++i)
-            box->setItemText(i, texts[2041 + i]);
+            box->setItemText(i, texts[TextId::FirstTrayAction + i]);
     }
-    Label4->setText(texts[2044]);
-    Label5->setText(texts[2045]);
+    Label4->setText(texts[TextId::LeftMouseButton]);
+    Label5->setText(texts[TextId::RightMouseButton]);
     for (int i = 0; i < 5; ++i)
         List2->item(i)->setText(textOr(texts, kPageEntries[i].textId, QLatin1String(kPageEntries[i].builtIn)));
 }

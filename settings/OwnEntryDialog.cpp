@@ -54,10 +54,10 @@ OwnEntryDialog::OwnEntryDialog(QTreeWidget& list, int titleId, QWidget* parent)
 void OwnEntryDialog::applyTexts(const Texts& texts)
 {
     setWindowTitle(texts[titleId_]);
-    Label1->setText(texts[2034]);
-    Label2->setText(texts[2030]);
-    Command1->setText(texts[2002]);
-    Command2->setText(texts[2003]);
+    Label1->setText(texts[TextId::EntryTitle]);
+    Label2->setText(texts[TextId::StreamUrl]);
+    Command1->setText(texts[TextId::Ok]);
+    Command2->setText(texts[TextId::Cancel]);
 }
 
 void OwnEntryDialog::updateOkButton()
@@ -74,7 +74,7 @@ bool OwnEntryDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-Form5::Form5(QTreeWidget& list, QWidget* parent) : OwnEntryDialog(list, 2033, parent)
+Form5::Form5(QTreeWidget& list, QWidget* parent) : OwnEntryDialog(list, TextId::AddOwnEntryTitle, parent)
 {
     setObjectName(QStringLiteral("Form5"));
 }
@@ -87,7 +87,7 @@ void Form5::confirm()
     row->setSelected(true);
 }
 
-Form6::Form6(QTreeWidget& list, QWidget* parent) : OwnEntryDialog(list, 2032, parent)
+Form6::Form6(QTreeWidget& list, QWidget* parent) : OwnEntryDialog(list, TextId::EditEntryTitle, parent)
 {
     setObjectName(QStringLiteral("Form6"));
 }

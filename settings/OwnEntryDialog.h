@@ -18,7 +18,7 @@ class OwnEntryDialog : public QDialog, public TranslatableWindow {
     Q_OBJECT
 public:
     // Label1, Label2, Command1 and Command2 of both dialogs, and the title
-    // (titleId: 2033 for Form5, 2032 for Form6).
+    // (titleId: AddOwnEntryTitle for Form5, EditEntryTitle for Form6).
     void applyTexts(const Texts& texts) override;
 
     QLabel* Label1 = nullptr;   // "Title"

@@ -1,5 +1,8 @@
 #include "traymenu/EditFavs.h"
 
+#include "core/Texts.h"
+#include "platform/MenuView.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -111,4 +114,12 @@ void EditFavs::resizeEvent(QResizeEvent* event)
 void EditFavs::fitNameColumn()
 {
     ListView1->setColumnWidth(0, std::max(0, ListView1->width() - kColumnMargin));
+}
+
+void EditFavs::applyTexts(const Texts& texts)
+{
+    setWindowTitle(texts[TextId::OrganizerTitle]);
+    Command1->setText(MenuView::displayText(texts[TextId::OrganizerRemove]));
+    Command2->setText(MenuView::displayText(texts[TextId::Ok]));
+    Command3->setText(MenuView::displayText(texts[TextId::Cancel]));
 }

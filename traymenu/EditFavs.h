@@ -6,13 +6,14 @@
 #include <QWidget>
 #include <vector>
 
+#include "core/TranslatableWindow.h"
 #include "traymenu/FavoritesList.h"
 
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class EditFavs : public QWidget {
+class EditFavs : public QWidget, public TranslatableWindow {
     Q_OBJECT
 public:
     explicit EditFavs(QWidget* parent = nullptr);
@@ -20,6 +21,9 @@ public:
     // Empties the list, fills it with entries and disables "Remove".
     void fill(const std::vector<Station>& entries);
     std::vector<Station> rows() const;
+
+    // The title and the captions of the buttons.
+    void applyTexts(const Texts& texts) override;
 
     QTreeWidget* ListView1 = nullptr;
     QPushButton* Command1 = nullptr; // Remove

@@ -27,7 +27,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     directory_ = std::make_unique<DirectoryClient>(*this, services_.download, texts_, menus,
                                                    makeDirectorySource(siteConfig(), services_.download));
     genreReload_ = std::make_unique<GenreReload>(*this, *directory_, menus, texts_);
-    directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_, menus);
+    directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_, menus, texts_, translatableWindows_);
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
     favorites_ = std::make_unique<FavoritesFile>(*menus.subfavs);
     player_ = std::make_unique<Player>(*this, services_.download, services_.shell, services_.messages, *menus.substream,
@@ -185,14 +185,17 @@ void Form1::unloadSettings()
         // the stack): it is closed, and the window goes once control is back.
         form2_->closeOpenDialogs();
         form2_->hide();
-        form2_.release()->deleteLater();
+        dropSettingsDialogLater();
     }
+    if (form2_)
+        translatableWindows_.remove(form2_.get());
     form2_.reset();
 }
 
 void Form1::unloadReloadWindow()
 {
     genreReload_->setProgressWindow(nullptr);
+    translatableWindows_.remove(reloadform_.get());
     reloadform_.reset();
 }
 

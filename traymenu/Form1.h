@@ -160,8 +160,8 @@ private:
     void bandwidthClicked(int index);
     // "Reload all", with its progress window.
     void reloadAll();
-    void applyReloadWindowTexts();
-    void applyOrganizerTexts();
+    // The settings dialog leaves the translation and goes once control is back.
+    void dropSettingsDialogLater();
     void loadNormalLookAtStart();
     void loadListFiles();
     void runLanguageStep();
@@ -173,6 +173,7 @@ private:
 
     Form1Services services_;
     Texts texts_;
+    TranslatableWindows translatableWindows_; // every window but the menus; outlives them
     std::unique_ptr<DirectoryClient> directory_;
     std::unique_ptr<GenreReload> genreReload_;
     std::unique_ptr<DirectorySearch> directorySearch_;
@@ -180,7 +181,6 @@ private:
     std::unique_ptr<FavoritesFile> favorites_;
     std::unique_ptr<ReloadForm> reloadform_;
     std::unique_ptr<Form2> form2_;
-    TranslatableWindows translatableWindows_;
     std::unique_ptr<Player> player_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;

@@ -6,16 +6,13 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "directory/ReloadForm.h"
-#include "directory/SearchForm.h"
 #include "platform/MenuView.h"
 #include "settings/LanguageFile.h"
 #include "settings/Translation.h"
 #include "traymenu/EditFavs.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 
 namespace {
 void setActionText(QAction* action, const QString& text)
@@ -54,38 +51,14 @@ void Form1::applyTexts(const Texts& texts)
     setActionText(m.mnuplayerwindow, texts[TextId::OpenWindow]);
     setActionText(m.subplayerstream, texts[TextId::SelectStream]);
     setActionText(m.mnuplayervolume, texts[TextId::Volume]);
-
-    SearchForm& search = directorySearch_->form();
-    search.Label3->setText(texts[TextId::Search]);
-    search.Label2->setText(texts[TextId::SearchFor]);
-    if (reloadform_)
-        applyReloadWindowTexts();
-    if (editfavs_)
-        applyOrganizerTexts();
-    if (form2_)
-        form2_->applyTexts(texts);
     translatableWindows_.applyTexts(texts);
-}
-
-void Form1::applyReloadWindowTexts()
-{
-    reloadform_->Label1->setText(texts_[TextId::ReloadAllHeading]);
-    reloadform_->Label4->setText(texts_[TextId::ReloadCancel]);
-}
-
-void Form1::applyOrganizerTexts()
-{
-    editfavs_->setWindowTitle(texts_[TextId::OrganizerTitle]);
-    editfavs_->Command1->setText(MenuView::displayText(texts_[TextId::OrganizerRemove]));
-    editfavs_->Command2->setText(MenuView::displayText(texts_[2002]));
-    editfavs_->Command3->setText(MenuView::displayText(texts_[2003]));
 }
 
 ReloadForm* Form1::reloadform()
 {
     if (!reloadform_) {
         reloadform_ = std::make_unique<ReloadForm>(*genreReload_);
-        applyReloadWindowTexts();
+        translatableWindows_.addTranslated(*reloadform_, texts_);
     }
     return reloadform_.get();
 }
@@ -96,7 +69,7 @@ EditFavs& Form1::editfavs()
         editfavs_ = new EditFavs;
         connect(editfavs_, &EditFavs::accepted, this,
                 [this](const std::vector<Station>& removed) { favorites_->remove(removed); });
-        applyOrganizerTexts();
+        translatableWindows_.addTranslated(*editfavs_, texts_);
     }
     return *editfavs_;
 }
@@ -116,10 +89,11 @@ Form2& Form1::settingsDialog()
         if (!settingsLoadedBefore_)
             form2_->applyTexts(texts_);
         settingsLoadedBefore_ = true;
+        translatableWindows_.add(form2_.get());
         // The close command destroys the window; "Settings" builds a new one.
         connect(form2_.get(), &Form2::closedBySystem, this, [this] {
             if (form2_)
-                form2_.release()->deleteLater();
+                dropSettingsDialogLater();
         });
     }
     return *form2_;
@@ -136,4 +110,10 @@ void Form1::runLanguageStep()
         form2_->Label2->clear();
         form2_->fillGenreList();
     }
+}
+
+void Form1::dropSettingsDialogLater()
+{
+    translatableWindows_.remove(form2_.get());
+    form2_.release()->deleteLater();
 }

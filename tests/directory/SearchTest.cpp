@@ -32,7 +32,8 @@ protected:
         server.setBody(searchTarget("jazz%20%26%20blues"), directoryPage({"Blues One", "Blues Two"}));
     }
 
-    DirectorySearch search{form, form.client, form.models};
+    TranslatableWindows windows;
+    DirectorySearch search{form, form.client, form.models, form.texts, windows};
     MenuModel& results = form.stationMenu(kSearchGenre);
 
     void clickNewSearch(std::function<void(SearchForm&)> action)

@@ -163,6 +163,31 @@ TEST_F(MenuTranslationTest, GenresBuiltLaterTakeTheTranslatedCommandItem)
     EXPECT_EQ(search.caption(search.lastIndex()), "Neue Suche");
 }
 
+TEST_F(MenuTranslationTest, WindowsLoadedBeforeALanguageChangeTakeItAndOnesGoneDoNot)
+{
+    loadForm();
+    Form1& f = form();
+    f.directorySearch().form();
+    f.reloadform();
+    f.editfavs();
+    f.settingsDialog();
+    writeLanguage("x.vekl", "1038:Suche\r\n2002:Jawohl\r\n4001:Alle laden\r\n");
+    translate("x.vekl");
+    EXPECT_EQ(f.directorySearch().form().Label3->text(), "Suche");
+    EXPECT_EQ(f.reloadform()->Label1->text(), "Alle laden");
+    EXPECT_EQ(f.editfavs().Command2->text(), "Jawohl");
+    EXPECT_EQ(f.settingsDialog().Command3->text(), "Jawohl");
+
+    // The close command destroys the settings dialog, the end the reload window.
+    emit f.settingsDialog().closedBySystem();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f.unloadReloadWindow();
+    writeLanguage("y.vekl", "1038:Buscar\r\n");
+    translate("y.vekl");
+    EXPECT_EQ(f.directorySearch().form().Label3->text(), "Buscar");
+    EXPECT_EQ(f.settingsDialogIfLoaded(), nullptr);
+}
+
 TEST_F(MenuTranslationTest, RegisteredWindowsTakeTheTexts)
 {
     loadForm();
