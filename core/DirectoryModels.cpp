@@ -18,3 +18,9 @@ int DirectoryModels::bandwidthIndex() const
     }
     return index;
 }
+
+void DirectoryModels::selectBandwidth(int index)
+{
+    subbit->clearChecks();
+    subbit->setChecked(index, true);
+}

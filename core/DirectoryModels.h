@@ -21,4 +21,6 @@ struct DirectoryModels {
     MenuModel& stations(int genre) const;
     // The last checked bandwidth class, 0 when none.
     int bandwidthIndex() const;
+    // Checks bandwidth class index alone, as a click on it does.
+    void selectBandwidth(int index);
 };

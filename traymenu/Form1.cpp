@@ -52,7 +52,7 @@ void Form1::load()
     specialDate_ = QStringLiteral("0");
     g.player = 0;
     g.playerpath.clear();
-    bandwidthClicked(0);
+    menus.selectBandwidth(0);
     g.reloadonstartup = 0;
     texts_.set(TextId::Stream, Texts::builtIn(TextId::Stream));
     g.maxchar = 50;

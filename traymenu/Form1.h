@@ -157,7 +157,6 @@ signals:
 private:
     void buildMenus();
     void connectMenus();
-    void bandwidthClicked(int index);
     // "Reload all", with its progress window.
     void reloadAll();
     // The settings dialog leaves the translation and goes once control is back.

@@ -181,7 +181,7 @@ void Form1::connectMenus()
             });
         }
     }
-    connect(m.subbit, &MenuModel::clicked, this, [this](int index) { bandwidthClicked(index); });
+    connect(m.subbit, &MenuModel::clicked, this, [this](int index) { menus.selectBandwidth(index); });
     connect(m.subfavs, &MenuModel::clicked, this, [this](int index) { favoritesClicked(index); });
     connect(m.subspecial, &MenuModel::clicked, this, [this](int index) { specialsClicked(index); });
     connect(m.mgenreall, &QAction::triggered, this, [this] { reloadAll(); });
@@ -194,10 +194,4 @@ void Form1::connectMenus()
     connect(m.mnuplayervolume, &QAction::triggered, this, [this] { player_->showVolume(); });
     connect(m.mnuplayerwindow, &QAction::triggered, this, [this] { player_->toggleWindow(); });
     connect(m.substream, &MenuModel::clicked, this, [this](int index) { player_->streamItemClicked(index); });
-}
-
-void Form1::bandwidthClicked(int index)
-{
-    menus.subbit->clearChecks();
-    menus.subbit->setChecked(index, true);
 }

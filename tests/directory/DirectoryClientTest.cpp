@@ -42,7 +42,7 @@ protected:
 
 TEST_F(DirectoryClientTest, GenreQueryFillsSubmenuAndCacheFile)
 {
-    form.selectBandwidth(3);
+    form.models.selectBandwidth(3);
     const QString target = QStringLiteral("/directory/index.phtml?sgenre=Jazz&maxbitrate=56&numresult=20");
     server.setBody(target, directoryPage({"Rock & Roll"}));
     form.heads().open(7);

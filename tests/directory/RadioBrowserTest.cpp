@@ -289,7 +289,7 @@ TEST_F(RadioBrowserTest, ABitRateBeyondAnyNumberLeavesTheStationWithItsBitRateUn
     const qsizetype at = answer.indexOf("\"bitrate\":128");
     ASSERT_GE(at, 0);
     answer.replace(at, 13, "\"bitrate\":1e400");
-    form.selectBandwidth(1); // 24 kbit/s: only a bit rate that is not known passes
+    form.models.selectBandwidth(1); // 24 kbit/s: only a bit rate that is not known passes
     mirror.setBody(jazzQuery(24), answer);
     form.heads().open(7);
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
@@ -570,7 +570,7 @@ TEST_F(RadioBrowserTest, ReloadAllFallsBackToANameSearchForAnEmptyTag)
 
 TEST_F(RadioBrowserTest, TopStreamsKeepToTheBandwidthClass)
 {
-    form.selectBandwidth(1); // 24 kbit/s: the most played list is cut on our side
+    form.models.selectBandwidth(1); // 24 kbit/s: the most played list is cut on our side
     QJsonArray top{stationObject(1, "Loud"), withField(stationObject(2, "Thin"), "bitrate", 24)};
     mirror.setBody(QStringLiteral("/json/stations/topclick/20"), toJson(top));
     form.heads().open(0);

@@ -26,14 +26,7 @@ public:
         models.subbit = make();
         for (int i = 1; i < kBandwidthCount; ++i)
             models.subbit->append(QString());
-        selectBandwidth(0);
-    }
-
-    // The bandwidth class checked as its menu does.
-    void selectBandwidth(int index)
-    {
-        models.subbit->clearChecks();
-        models.subbit->setChecked(index, true);
+        models.selectBandwidth(0);
     }
 
 private:
