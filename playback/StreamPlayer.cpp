@@ -127,16 +127,18 @@ constexpr int kBufferedPercent = 75;
 constexpr auto kPoll = std::chrono::milliseconds(50);
 constexpr auto kShutdownWait = std::chrono::seconds(3);
 
+// The server's status line, or one the engine tells of its own ("reconnected",
+// "no new audio"): those carry no header's colon.
 bool isStatusLine(const char* line)
 {
-    return std::strncmp(line, "HTTP/", 5) == 0 || std::strncmp(line, "ICY ", 4) == 0;
+    return std::strncmp(line, "HTTP/", 5) == 0 || std::strncmp(line, "ICY ", 4) == 0 || !std::strchr(line, ':');
 }
 
 void downloadproc(const void* buffer, DWORD length, void* user)
 {
     auto* attempt = static_cast<Attempt*>(user);
     if (length == 0 && buffer) {
-        // The engine passes the answer's header lines too; only the status line is shown.
+        // The engine passes the answer's header lines too; only status lines are shown.
         const char* line = static_cast<const char*>(buffer);
         if (isStatusLine(line))
             attempt->postStatus(ptrtostring(line));

@@ -308,6 +308,23 @@ TEST_F(PlayerThread, StopWhileBufferingCancelsTheStartAtOnceAndANewOnePlays)
     player.shutdown();
 }
 
+TEST_F(PlayerThread, AReopenedStreamThatBringsNothingNewIsTold)
+{
+    setenv("TUNELARK_RECONNECT", "1", 1); // read when the engine is set up
+    freeAudioLibrary();
+    AudioLibrary& engine = audioLibrary();
+    ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE)));
+    ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
+    RadioServer restarting(tone, 0, 5ms);
+    restarting.closeAfter(6); // every connection sends the same first seconds again, then ends
+    StreamPlayer player(recorder, messages);
+    player.setDisplay(&display, &display);
+    ASSERT_TRUE(player.start(restarting.url()));
+    EXPECT_TRUE(pumpUntil([&] { return contains(QStringLiteral("status:no new audio")); }, 30000))
+        << display.changes.join(u'|').toStdString();
+    player.shutdown();
+}
+
 TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedStream)
 {
     RadioServer closing(tone, 0, 5ms);
