@@ -1,7 +1,7 @@
 #include "about/Form3.h"
 
 #include "core/Constants.h"
-#include "core/Globals.h"
+#include "core/Constants.h"
 #include "core/Texts.h"
 #include "platform/DesktopShell.h"
 #include "resources/Resources.h"
@@ -42,7 +42,7 @@ Form3::Form3(const Texts& texts, AboutLinks links, DesktopShell& shell, QWidget*
     Picture1->setPixmap(imageListPicture(kAboutSkin));
     applySkin(this, Picture1);
 
-    Label3 = makeLabel(this, QString::fromLatin1(kProductName) + u' ' + versionText(globals().versionRevision), QRect(110, 24, 360, 32));
+    Label3 = makeLabel(this, QString::fromLatin1(kProductName) + u' ' + versionText(), QRect(110, 24, 360, 32));
     QFont heading = Label3->font();
     heading.setBold(true);
     heading.setPointSize(16);
@@ -98,7 +98,7 @@ void Form3::openUpdatePage()
 {
     for (PictureButton* button : {Picture2, Picture3, Picture4})
         button->showFace(kButtonNormal);
-    shell_.open(links_.updateAddress(versionText(globals().versionRevision)));
+    shell_.open(links_.updateAddress(versionText()));
     hide();
 }
 

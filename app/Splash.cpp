@@ -1,6 +1,6 @@
 #include "app/Splash.h"
 
-#include "core/Globals.h"
+#include "core/Constants.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -36,7 +36,7 @@ Splash::Splash(const QString& loadingText, QWidget* parent)
     setWindowTitle(QString::fromLatin1(kProductName));
     setFixedSize(kWidth, kHeight);
     Label1 = makeLabel<ElidedLabel>(this, loadingText, 11, QRect(24, 150, kWidth - 48, 24));
-    Label2 = makeLabel(this, versionText(globals().versionRevision), 9, QRect(24, 92, 120, 18));
+    Label2 = makeLabel(this, versionText(), 9, QRect(24, 92, 120, 18));
     Label3 = makeLabel<ElidedLabel>(this, QStringLiteral("Internet radio from your system tray"), 9,
                        QRect(24, 184, kWidth - 48, 18));
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -53,7 +53,6 @@ void StartRoutine::run()
 {
     // Up to the language step a failing step is skipped and the start goes on.
     Globals& g = globals();
-    g.versionRevision = kVersionRevision;
     g.showreloadallwindow = QStringLiteral("1");
     g.showsplash = 1;
     resolveFolders();
@@ -68,7 +67,7 @@ void StartRoutine::run()
         loadMainForm();
         return;
     }
-    if (g.firstStart == 1) {
+    if (firstStart_) {
         traceEvent("language-chooser-shown");
         chooseLanguage();
         if (ending_)
@@ -110,8 +109,8 @@ void StartRoutine::readEarlySettingsFile()
     QString chosen = g.userFolder + QStringLiteral("/settings.cfg");
     if (!FileExists(chosen))
         chosen = g.installationFolder + QStringLiteral("/settings.cfg");
-    g.firstStart = FileExists(chosen) ? 0 : 1;
-    if (g.firstStart == 0)
+    firstStart_ = !FileExists(chosen);
+    if (!firstStart_)
         readEarlySettings(chosen, g);
 }
 

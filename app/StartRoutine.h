@@ -68,6 +68,7 @@ private:
     std::unique_ptr<DesktopIntegration> desktop_;
     QPointer<Splash> splash_;
     SignalWatcher* signals_ = nullptr;
+    bool firstStart_ = false; // no settings.cfg in either folder
     bool loadStarted_ = false;
     bool ending_ = false;
 };

@@ -25,8 +25,6 @@ struct Globals : SettingsGlobals {
     // Start-up state.
     QString userFolder;         // <config>/velquor/vek
     QString installationFolder; // folder of the executable
-    int firstStart = 0;         // 1 when no settings.cfg exists in either folder
-    int versionRevision = 5;
 
     // Early settings (read by the start routine).
     int showsplash = 1;
