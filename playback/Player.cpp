@@ -46,9 +46,10 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, Messages& 
     recorder()->setFolder(recordingsFolder());
     stream_ = std::make_unique<StreamPlayer>(*recorder(), messages);
 
+    stream_->setDisplay(this, this);
     stream_->setPlayStartText(texts_[TextId::PlayStart]);
     setVolume(globals().volume);
-    stream_->setStateListener([this](PlayState state) { showPlayState(state); });
+    stream_->setStateListener([this](PlayState state) { followPlayState(state); });
 }
 
 PlayerWindow* Player::window()
@@ -68,62 +69,88 @@ VolumeForm* Player::volumeForm()
 void Player::loadWindow()
 {
     window_ = new PlayerWindow;
-    stream_->setDisplay(window_, window_);
     window_->applyTexts(texts_);
     window_->placeAt(placeLeft_, placeTop_);
-    window_->setSliderValue(globals().volume);
-    window_->placeKnobForVolume(globals().volume);
-    window_->setRecordFace(recorder()->recording());
-    window_->setStateText(QStringLiteral("stop"));
-    if (!station_.isEmpty())
-        window_->setStation(station_);
+    window_->observe(state_);
 
     connect(window_, &PlayerWindow::playRequested, this, [this] { startplayer(0); });
     connect(window_, &PlayerWindow::stopRequested, this, [this] { stopplayer(); });
-    connect(window_, &PlayerWindow::recordSwitched, this, [this](bool on, bool fromCheckBox) {
-        recorder()->setRecording(on);
-        window_->setRecordFace(on);
-        if (!fromCheckBox)
-            host_.setRecordChecked(on);
-    });
-    connect(window_, &PlayerWindow::recordingStoppedShown, this, [this](const QString& notice) {
-        host_.setRecordChecked(false);
-        host_.report(notice); // which file and why: the status line has no room for it
-    });
-    // The window's hidden slider and the pop-up's slider carry one value.
-    connect(window_, &PlayerWindow::sliderChanged, this, [this](int value) {
-        if (volform_)
-            volform_->setValue(std::min(value, kMaxVolume)); // reports the change itself
-        else
-            applyVolume(std::min(value, kMaxVolume));
-    });
+    connect(window_, &PlayerWindow::recordSwitched, this, [this](bool on, bool) { setrecord(on); });
+    // The window's knob and the pop-up's slider set one volume, which both show.
+    connect(window_, &PlayerWindow::sliderChanged, this, [this](int value) { applyVolume(std::min(value, kMaxVolume)); });
     emit windowLoaded();
 }
 
 void Player::loadVolumeForm()
 {
     volform_ = new VolumeForm;
-    volform_->setValue(globals().volume);
+    volform_->setValue(state_.volume());
     connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { applyVolume(value); });
+    connect(&state_, &PlayerState::volumeChanged, volform_, [this] { volform_->setValue(state_.volume()); });
 }
 
-void Player::showPlayState(PlayState state)
+void Player::followPlayState(PlayState state)
 {
-    if (state == PlayState::Starting) {
-        if (PlayerWindow* shown = window())
-            shown->showStarted();
-        host_.setPlayChecked(true);
-    } else if (state == PlayState::Stopped) {
-        if (window_)
-            window_->setStateText(QStringLiteral("stop")); // the play button's idle face
-        host_.setPlayChecked(false);
+    switch (state) {
+    case PlayState::Starting:
+        openFailed_ = false;
+        window(); // the first stream loads the window it shows in
+        state_.setPhase(PlayerState::Phase::Connecting);
+        break;
+    case PlayState::Playing:
+        state_.setPhase(PlayerState::Phase::Playing);
+        break;
+    case PlayState::Stopped:
+        state_.setPhase(openFailed_ ? PlayerState::Phase::Failed : PlayerState::Phase::Stopped);
+        break;
     }
-    emit playStateChanged();
 }
 
-PlayState Player::playState() const
+void Player::connecting(const QString& text)
 {
-    return stream_->state();
+    state_.setSongNotice(text);
+}
+
+void Player::notPlaying()
+{
+    openFailed_ = true;
+    state_.setSongNotice(QStringLiteral("not playing"));
+}
+
+void Player::setTitle(const QString& title)
+{
+    state_.setTitle(title);
+}
+
+void Player::setBuffering(int percent)
+{
+    state_.setBuffering(percent);
+}
+
+void Player::setStreamName(const QString& name)
+{
+    state_.setStreamName(name);
+}
+
+void Player::setServerAnswer(const QString& line)
+{
+    state_.setServerAnswer(line);
+}
+
+void Player::setBitrate(const QString& bitrate)
+{
+    state_.setBitrate(bitrate);
+}
+
+void Player::setFormat(const QString& format)
+{
+    state_.setFormat(format);
+}
+
+void Player::recordingStopped(const QString& notice)
+{
+    state_.failRecording(notice);
+    host_.report(notice); // which file and why: the status line has no room for it
 }
 
 Player::~Player()
@@ -206,8 +233,7 @@ void Player::dispatch(const QString& url, const QString& path)
 void Player::readplaylist(const QString& file)
 {
     if (::readplaylist(file).isEmpty()) {
-        host_.setPlayItemsEnabled(false);
-        substream_.setChecked(0, true);
+        noPlaylist();
         return;
     }
     fillStreamItems();
@@ -216,11 +242,16 @@ void Player::readplaylist(const QString& file)
 void Player::showStreamList()
 {
     if (temporaryPlaylist().isEmpty()) {
-        host_.setPlayItemsEnabled(false);
-        substream_.setChecked(0, true);
+        noPlaylist();
         return;
     }
     fillStreamItems();
+}
+
+void Player::noPlaylist()
+{
+    state_.setPlaylist(false, streams());
+    substream_.setChecked(0, true);
 }
 
 void Player::fillStreamItems()
@@ -241,7 +272,8 @@ void Player::fillStreamItems()
         substream_.setVisible(i, true);
     }
     substream_.clearChecks();
-    host_.setPlayItemsEnabled(true);
+    state_.setPlaylist(true, list);
+    state_.setSelectedStream(0);
     substream_.setChecked(0, true);
 }
 
@@ -249,24 +281,23 @@ void Player::startplayer(int index)
 {
     if (streams().isEmpty() || temporaryPlaylist().isEmpty())
         return;
-    if (PlayerWindow* shown = window()) // the first stream loads the window it shows in
-        shown->setStateText(QStringLiteral("stop"));
+    window(); // the first stream loads the window it shows in
     if (stream_->isStarting()) {
         QApplication::beep();
         return;
     }
     // Entry index of the list, which the caller's item shows; never outside it.
     const QString url = streams().value(std::clamp(index, 0, int(streams().size()) - 1));
+    state_.setAddress(url);
     stream_->start(url); // its state shows on the play button and the Play item
 }
 
 void Player::stopplayer()
 {
     stream_->stop();
+    openFailed_ = false;
+    state_.setPhase(PlayerState::Phase::Stopped);
     host_.setStoppedIcon();
-    host_.setPlayChecked(false);
-    if (window_)
-        window_->setStateText(QStringLiteral("stop"));
 }
 
 void Player::streamItemClicked(int index)
@@ -275,19 +306,19 @@ void Player::streamItemClicked(int index)
         return;
     substream_.clearChecks();
     substream_.setChecked(index, true);
+    state_.setSelectedStream(index);
     startplayer(index);
 }
 
 void Player::setrecord(bool on)
 {
     recorder()->setRecording(on);
-    if (window_)
-        window_->setRecordFace(on); // a window loaded later shows it from the recorder
+    state_.setRecording(on);
 }
 
 bool Player::isRecording() const
 {
-    return recorder()->recording();
+    return state_.isRecording();
 }
 
 void Player::toggleWindow()
@@ -304,10 +335,8 @@ void Player::showVolume()
 
 void Player::setStation(const QString& caption)
 {
-    station_ = caption;
-    if (window_)
-        window_->setStation(caption);
     recorder()->setStation(caption);
+    state_.setStation(caption);
 }
 
 void Player::placeWindow(std::optional<double> leftTwips, std::optional<double> topTwips)
@@ -350,24 +379,14 @@ void Player::applyTexts(const Texts& texts)
 
 void Player::setVolume(int value)
 {
-    const int volume = std::clamp(value, 0, kMaxVolume);
-    if (volform_)
-        volform_->setValue(volume); // reports a change itself
-    applyVolume(volume);
+    applyVolume(value);
 }
 
 void Player::applyVolume(int value)
 {
-    const int volume = std::clamp(value, 0, kMaxVolume);
-    const bool changed = volume != globals().volume;
-    globals().volume = volume;
-    if (window_) {
-        window_->setSliderValue(value);
-        window_->placeKnobForVolume(value);
-    }
-    stream_->setVolume(volume);
-    if (changed)
-        emit volumeChanged();
+    globals().volume = std::clamp(value, 0, kMaxVolume);
+    state_.setVolume(globals().volume);
+    stream_->setVolume(globals().volume);
 }
 
 void Player::stopEverything()
@@ -378,8 +397,8 @@ void Player::stopEverything()
 void Player::unloadWindows()
 {
     unloaded_ = true; // none is loaded any more
+    stream_->setDisplay(nullptr, nullptr);
     if (window_) {
-        stream_->setDisplay(nullptr, nullptr);
         lastLeftTwips_ = window_->leftTwips();
         lastTopTwips_ = window_->topTwips();
         wasLoaded_ = true;

@@ -2,30 +2,31 @@
 // The internal player as the main form sees it: starting a station from its
 // playlist address (handed to the desktop, to the user's player command or
 // played here), the stream list of the "Select Stream" submenu, play, stop,
-// recording, the player window and the volume pop-up. The main form is its
-// Host; the player never reaches into the menus or the form itself.
+// recording, the player window and the volume pop-up. It owns the player's
+// state (core/PlayerState): the windows, the Player menu items and the media
+// controls are views of it. The main form is its Host for what stays upward.
 
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <optional>
 
+#include "core/PlayerState.h"
 #include "core/Texts.h"
 #include "core/TranslatableWindow.h"
+#include "playback/StreamPlayer.h"
 
 class DesktopShell;
 class Downloader;
 class Messages;
 class MenuModel;
 class PlayerWindow;
-class StreamPlayer;
-enum class PlayState;
 class VolumeForm;
 
 // playerpath with every "%1" replaced by the quoted playlist path.
 QString playerCommand(const QString& playerpath, const QString& playlistPath);
 
-class Player : public QObject, public TranslatableWindow {
+class Player : public QObject, public TranslatableWindow, public PlayerDisplay {
     Q_OBJECT
 public:
     class Host {
@@ -34,11 +35,6 @@ public:
         virtual void setFormCaption(const QString& caption) = 0;
         // A message box with the program's title.
         virtual void report(const QString& message) = 0;
-        // The playlist state of the Play and Stop items, their check mark,
-        // and the check mark of "Record".
-        virtual void setPlayItemsEnabled(bool enabled) = 0;
-        virtual void setPlayChecked(bool checked) = 0;
-        virtual void setRecordChecked(bool checked) = 0;
         // The tray's built-in normal look again (stopping the player).
         virtual void setStoppedIcon() = 0;
         // The result of the last playlist download, kept by the directory client.
@@ -94,29 +90,36 @@ public:
     PlayerWindow* window();
     VolumeForm* volumeForm();
     PlayerWindow* loadedWindow() const { return window_; }
-    // The caption of the station clicked last.
-    const QString& station() const { return station_; }
+    const PlayerState& state() const { return state_; }
     StreamPlayer& streamPlayer() { return *stream_; }
-    // Whether it plays, as the media controls see it.
-    PlayState playState() const;
     // The volume setting into the pop-up's slider, and from there everywhere.
     void setVolume(int value);
 
+    // PlayerDisplay: the player thread's news, on the user-interface thread.
+    void connecting(const QString& text) override;
+    void notPlaying() override;
+    void setTitle(const QString& title) override;
+    void setBuffering(int percent) override;
+    void setStreamName(const QString& name) override;
+    void setServerAnswer(const QString& line) override;
+    void setBitrate(const QString& bitrate) override;
+    void setFormat(const QString& format) override;
+    void recordingStopped(const QString& notice) override;
+
 signals:
-    void playStateChanged();
-    void volumeChanged();
     // The player window was loaded (window() is not null from now on).
     void windowLoaded();
 
 private:
-    // A new state on the play button and the Play item.
-    void showPlayState(PlayState state);
+    // The stream player's state into the phase.
+    void followPlayState(PlayState state);
+    void noPlaylist();
     void loadWindow();
     void loadVolumeForm();
     bool fetchPlaylist(const QString& url, QString* path);
     void dispatch(const QString& url, const QString& path);
     void fillStreamItems();
-    // A value of the pop-up's slider: the window's slider and knob, the setting, the stream.
+    // A volume from a slider: the state, the setting, the stream.
     void applyVolume(int value);
 
     Host& host_;
@@ -124,12 +127,13 @@ private:
     DesktopShell& shell_;
     MenuModel& substream_;
     Texts texts_;
+    PlayerState state_;
+    bool openFailed_ = false; // the start under way could not open its stream
     std::unique_ptr<StreamPlayer> stream_;
     PlayerWindow* window_ = nullptr; // owned; deleted by unloadWindows
     VolumeForm* volform_ = nullptr;
     bool unloaded_ = false;
     bool wasLoaded_ = false;
-    QString station_;
     // The place asked for at start (none: the design place).
     std::optional<double> placeLeft_;
     std::optional<double> placeTop_;

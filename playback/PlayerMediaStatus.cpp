@@ -1,58 +1,42 @@
 #include "playback/PlayerMediaStatus.h"
 
-#include "core/Globals.h"
 #include "playback/Player.h"
 #include "playback/PlayerWindow.h"
-#include "playback/Playlist.h"
-#include "playback/StreamPlayer.h"
 
 #include <QEvent>
-#include <QLabel>
-
-namespace {
-// The song line's own messages are no titles.
-const QString kNotPlaying = QStringLiteral("not playing");
-} // namespace
 
 PlayerMediaStatus::PlayerMediaStatus(Player& player, QObject* parent) : PlayerStatus(parent), player_(player)
 {
+    connect(&player_.state(), &PlayerState::changed, this, &PlayerStatus::changed);
     watchWindow();
     connect(&player_, &Player::windowLoaded, this, &PlayerMediaStatus::watchWindow);
-    connect(&player_, &Player::playStateChanged, this, &PlayerStatus::changed);
-    connect(&player_, &Player::volumeChanged, this, &PlayerStatus::changed);
 }
 
 void PlayerMediaStatus::watchWindow()
 {
-    if (PlayerWindow* window = player_.loadedWindow()) {
-        connect(window, &PlayerWindow::shownPlayChanged, this, &PlayerStatus::changed, Qt::UniqueConnection);
-        window->installEventFilter(this);
-    }
+    if (PlayerWindow* window = player_.loadedWindow())
+        window->installEventFilter(this); // its showing; installed once
 }
 
 bool PlayerMediaStatus::isPlaying() const
 {
     // A start under way counts: the desktop shows what was asked for.
-    return player_.playState() != PlayState::Stopped;
+    return player_.state().isActive();
 }
 
 QString PlayerMediaStatus::stationName() const
 {
-    return player_.station();
+    return player_.state().station();
 }
 
 QString PlayerMediaStatus::title() const
 {
-    const PlayerWindow* window = player_.loadedWindow();
-    if (!window || !isPlaying())
-        return {};
-    const QString song = window->lblSong->text();
-    return song == kNotPlaying ? QString() : song;
+    return isPlaying() ? player_.state().title() : QString();
 }
 
 int PlayerMediaStatus::volume() const
 {
-    return globals().volume;
+    return player_.state().volume();
 }
 
 void PlayerMediaStatus::setVolume(int volume)
@@ -62,7 +46,7 @@ void PlayerMediaStatus::setVolume(int volume)
 
 bool PlayerMediaStatus::canPlay() const
 {
-    return !streams().isEmpty();
+    return !player_.state().streams().isEmpty();
 }
 
 void PlayerMediaStatus::play()

@@ -1,7 +1,7 @@
 #pragma once
 // The internal player as the desktop's media controls and title
-// notifications see it (core/PlayerStatus): read from what the player
-// window shows, commands given to the player.
+// notifications see it (core/PlayerStatus): a view of the player's state,
+// commands given to the player.
 
 #include "core/PlayerStatus.h"
 

@@ -133,12 +133,58 @@ PlayerWindow::~PlayerWindow()
     Timer1->stop();
 }
 
+void PlayerWindow::observe(const PlayerState& state)
+{
+    const PlayerState* s = &state;
+    connect(s, &PlayerState::phaseChanged, this, [this, s] { showPhase(*s); });
+    connect(s, &PlayerState::stationChanged, this, [this, s] { setStation(s->station()); });
+    connect(s, &PlayerState::songChanged, this, [this, s] { setSongLine(s->songLine()); });
+    connect(s, &PlayerState::streamNameChanged, this, [this, s] { setStateText(s->streamName()); });
+    connect(s, &PlayerState::serverAnswerChanged, this, [this, s] { setStatusText(s->serverAnswer()); });
+    connect(s, &PlayerState::bitrateChanged, this,
+            [this, s] { setStatusText(QStringLiteral("bitrate: ") + s->bitrate()); });
+    connect(s, &PlayerState::formatChanged, this, [this, s] { setFormatText(s->format()); });
+    connect(s, &PlayerState::recordingChanged, this, [this, s] { setRecordFace(s->isRecording()); });
+    connect(s, &PlayerState::recordingFailed, this, [this](const QString& notice) { recordingStopped(notice); });
+    connect(s, &PlayerState::volumeChanged, this, [this, s] {
+        setSliderValue(s->volume());
+        placeKnobForVolume(s->volume());
+    });
+    showPhase(state);
+    setSliderValue(state.volume());
+    placeKnobForVolume(state.volume());
+    setRecordFace(state.isRecording());
+    if (!state.station().isEmpty())
+        setStation(state.station());
+    if (!state.songLine().isEmpty())
+        setSongLine(state.songLine());
+    if (!state.format().isEmpty())
+        setFormatText(state.format());
+}
+
+void PlayerWindow::showPhase(const PlayerState& state)
+{
+    switch (state.phase()) {
+    case PlayerState::Phase::Connecting:
+        showStarted();
+        break;
+    case PlayerState::Phase::Buffering:
+        setStateText(QStringLiteral("buffering... %1%").arg(state.bufferPercent()));
+        break;
+    case PlayerState::Phase::Playing:
+        break;
+    case PlayerState::Phase::Stopped:
+    case PlayerState::Phase::Failed:
+        setStateText(QStringLiteral("stop")); // the play button's idle face
+        break;
+    }
+}
+
 void PlayerWindow::setSongLine(const QString& text)
 {
     lblSong->setText(text);
     // Task switchers and screen readers name the window after what plays.
     setWindowTitle(text.isEmpty() ? QString::fromLatin1(kProductName) : text);
-    emit shownPlayChanged();
 }
 
 void PlayerWindow::setStateText(const QString& text)
@@ -148,7 +194,6 @@ void PlayerWindow::setStateText(const QString& text)
         Image1->setPixmap(imageListPicture(kPlayPlaying));
     else if (text == u"stop")
         Image1->setPixmap(imageListPicture(kPlayIdle));
-    emit shownPlayChanged();
 }
 
 void PlayerWindow::setStatusText(const QString& text)
@@ -169,7 +214,6 @@ void PlayerWindow::recordingStopped(const QString& notice)
     lblBPS->setToolTip(notice);
     setRecordFace(false);
     chkSave->setChecked(false);
-    emit recordingStoppedShown(notice);
 }
 
 void PlayerWindow::setStation(const QString& caption)
@@ -177,7 +221,6 @@ void PlayerWindow::setStation(const QString& caption)
     if (isVisible())
         Timer1->start();
     lbstation->setText(caption);
-    emit shownPlayChanged();
 }
 
 void PlayerWindow::showStarted()

@@ -2,12 +2,11 @@
 // The player window (frmNetRadio): a small skinned window without a title
 // bar showing the station and the song title in turns, the stream format and
 // the status line, with play, stop, record and menu buttons and a volume
-// knob. Its state text (lblName) decides the play button's image. Every
-// change from the player thread and the engine arrives here on the
-// user-interface thread.
+// knob. Its state text (lblName) decides the play button's image. It is a
+// view of the player's state (observe), on the user-interface thread.
 
 #include "core/Texts.h"
-#include "playback/StreamPlayer.h"
+#include "core/PlayerState.h"
 #include "skin/ElidedLabel.h"
 
 #include <QWidget>
@@ -20,18 +19,20 @@ class QTimer;
 class QCheckBox;
 class QPushButton;
 
-class PlayerWindow : public QWidget, public PlayerDisplay {
+class PlayerWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PlayerWindow(QWidget* parent = nullptr);
     ~PlayerWindow() override;
 
-    // PlayerDisplay
-    void setSongLine(const QString& text) override;
-    void setStateText(const QString& text) override;
-    void setStatusText(const QString& text) override;
-    void setFormatText(const QString& text) override;
-    void recordingStopped(const QString& notice) override;
+    // Shows state and follows its changes from now on.
+    void observe(const PlayerState& state);
+
+    void setSongLine(const QString& text);
+    void setStateText(const QString& text);
+    void setStatusText(const QString& text);
+    void setFormatText(const QString& text);
+    void recordingStopped(const QString& notice);
 
     void setStation(const QString& caption);
     // The play button's started image.
@@ -93,12 +94,7 @@ signals:
     void stopRequested();
     // fromCheckBox: the hidden check box, which leaves the menu's mark alone.
     void recordSwitched(bool on, bool fromCheckBox);
-    // Recording had to stop: the whole notice of what failed.
-    void recordingStoppedShown(const QString& notice);
     void sliderChanged(int value);
-    // The station, the song line or the state text changed, or the window
-    // was shown or hidden: what the desktop's media controls show.
-    void shownPlayChanged();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +105,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void showPhase(const PlayerState& state);
     void turn();
     void setKnobLeft(int twips);
     void setSliderFromKnob();

@@ -79,17 +79,17 @@ struct StreamPlayer::Attempt : std::enable_shared_from_this<Attempt> {
                 change(*shown);
         });
     }
-    void postSong(const QString& text)
+    void postTitle(const QString& title)
     {
-        post([text](PlayerDisplay& d) { d.setSongLine(text); });
+        post([title](PlayerDisplay& d) { d.setTitle(title); });
     }
-    void postState(const QString& text)
+    void postNotPlaying()
     {
-        post([text](PlayerDisplay& d) { d.setStateText(text); });
+        post([](PlayerDisplay& d) { d.notPlaying(); });
     }
-    void postStatus(const QString& text)
+    void postServerAnswer(const QString& line)
     {
-        post([text](PlayerDisplay& d) { d.setStatusText(text); });
+        post([line](PlayerDisplay& d) { d.setServerAnswer(line); });
     }
     // The thread's last word: playback began, or it did not. A stream whose
     // download ended before that is over as well.
@@ -115,7 +115,7 @@ struct StreamPlayer::Attempt : std::enable_shared_from_this<Attempt> {
         if (!metadata || cancelled)
             return;
         if (std::optional<QString> title = shared.recorder.readmeta(QByteArray(metadata)))
-            postSong(*title);
+            postTitle(*title);
     }
 };
 
@@ -141,7 +141,7 @@ void downloadproc(const void* buffer, DWORD length, void* user)
         // The engine passes the answer's header lines too; only status lines are shown.
         const char* line = static_cast<const char*>(buffer);
         if (isStatusLine(line))
-            attempt->postStatus(ptrtostring(line));
+            attempt->postServerAnswer(ptrtostring(line));
         return;
     }
     if (!buffer) {
@@ -166,9 +166,9 @@ void showHeaders(Attempt& attempt, const char* tags)
     for (const char* entry = tags; *entry; entry += std::strlen(entry) + 1) {
         const QByteArray line(entry);
         if (line.startsWith("icy-name:"))
-            attempt.postState(ptrtostring(entry + 9));
+            attempt.post([name = ptrtostring(entry + 9)](PlayerDisplay& d) { d.setStreamName(name); });
         else if (line.startsWith("icy-br:"))
-            attempt.postStatus(QStringLiteral("bitrate: ") + ptrtostring(entry + 7));
+            attempt.post([bitrate = ptrtostring(entry + 7)](PlayerDisplay& d) { d.setBitrate(bitrate); });
     }
 }
 
@@ -206,7 +206,7 @@ bool buffer(Attempt& attempt, const AudioLibrary& engine, HSTREAM stream)
         const long long progress = roundHalfEven(filled);
         if (progress > kBufferedPercent)
             return true;
-        attempt.postState(QStringLiteral("buffering... %1%").arg(progress));
+        attempt.post([progress](PlayerDisplay& d) { d.setBuffering(int(progress)); });
         std::this_thread::sleep_for(kPoll);
     }
 }
@@ -266,10 +266,10 @@ QString playerthread(Attempt& attempt, const QString& url)
         std::lock_guard lock(shared.mutex);
         playStart = shared.playStartText;
     }
-    attempt.postSong(playStart);
-    attempt.postStatus(QString());
+    attempt.post([playStart](PlayerDisplay& d) { d.connecting(playStart); });
+    attempt.postServerAnswer(QString());
     if (!takePreviousStream(attempt, engine)) {
-        attempt.postSong(QStringLiteral("not playing"));
+        attempt.postNotPlaying();
         return QStringLiteral("failed");
     }
 
@@ -280,7 +280,7 @@ QString playerthread(Attempt& attempt, const QString& url)
         if (cancelled(attempt))
             return QStringLiteral("cancelled");
         const QString message = bassErrorText(QStringLiteral("Can't play the stream"), engine.errorCode());
-        attempt.postSong(QStringLiteral("not playing"));
+        attempt.postNotPlaying();
         reportOpenFailure(shared.messages, message);
         return QStringLiteral("failed");
     }
@@ -305,7 +305,7 @@ QString playerthread(Attempt& attempt, const QString& url)
     BASS_CHANNELINFO info{};
     if (engine.BASS_ChannelGetInfo(stream, &info)) {
         const QString format = getformatname(info.ctype).toLower();
-        attempt.post([format](PlayerDisplay& d) { d.setFormatText(format); });
+        attempt.post([format](PlayerDisplay& d) { d.setFormat(format); });
     }
     engine.BASS_ChannelSetAttributes(stream, -1, shared.volume, -101);
     if (!play(attempt, engine, stream)) {

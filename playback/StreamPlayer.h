@@ -26,15 +26,21 @@
 class Messages;
 class Recorder;
 
-// What the thread and the callbacks change on the player window; called on
-// the user-interface thread only.
+// What the thread and the callbacks tell of a start and its stream; called
+// on the user-interface thread only.
 class PlayerDisplay {
 public:
     virtual ~PlayerDisplay() = default;
-    virtual void setSongLine(const QString& text) = 0;   // lblSong
-    virtual void setStateText(const QString& text) = 0;  // lblName
-    virtual void setStatusText(const QString& text) = 0; // lblBPS
-    virtual void setFormatText(const QString& text) = 0; // skin_format
+    // The stream opens (text 6007 in the song line's place).
+    virtual void connecting(const QString& text) = 0;
+    // The stream could not be opened.
+    virtual void notPlaying() = 0;
+    virtual void setTitle(const QString& title) = 0;
+    virtual void setBuffering(int percent) = 0;
+    virtual void setStreamName(const QString& name) = 0;  // icy-name
+    virtual void setServerAnswer(const QString& line) = 0; // its status line; empty: none yet
+    virtual void setBitrate(const QString& bitrate) = 0;   // icy-br
+    virtual void setFormat(const QString& format) = 0;
     // Recording had to stop (folder full or gone): the notice and the switch off.
     virtual void recordingStopped(const QString& notice) = 0;
 };

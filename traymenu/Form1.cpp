@@ -9,6 +9,7 @@
 #include "core/TodayStamp.h"
 #include "core/MenuModel.h"
 #include "directory/ReloadForm.h"
+#include "playback/PlayerMenuView.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/SpecialsList.h"
@@ -33,6 +34,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     player_ = std::make_unique<Player>(*this, services_.download, services_.shell, services_.messages, *menus.substream,
                                        texts_);
     translatableWindows_.add(player_.get());
+    new PlayerMenuView(player_->state(), menus.subplayerplay, menus.subplayerstop, menus.mnurecordstream, this);
     connectMenus();
 }
 
@@ -212,24 +214,6 @@ void Form1::setFormCaption(const QString& caption)
 void Form1::report(const QString& message)
 {
     services_.messages.show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
-}
-
-void Form1::setPlayItemsEnabled(bool enabled)
-{
-    menus.subplayerplay->setEnabled(enabled);
-    menus.subplayerstop->setEnabled(enabled);
-}
-
-void Form1::setPlayChecked(bool checked)
-{
-    menus.subplayerplay->setCheckable(true);
-    menus.subplayerplay->setChecked(checked);
-}
-
-void Form1::setRecordChecked(bool checked)
-{
-    menus.mnurecordstream->setCheckable(true);
-    menus.mnurecordstream->setChecked(checked);
 }
 
 void Form1::setInetState(int state)

@@ -136,9 +136,6 @@ public:
 
 
     // Player::Host
-    void setPlayItemsEnabled(bool enabled) override;
-    void setPlayChecked(bool checked) override;
-    void setRecordChecked(bool checked) override;
     void setInetState(int state) override;
     void setStoppedIcon() override { setBuiltInNormalIcon(); }
 

@@ -12,6 +12,7 @@
 #include "playback/AudioLibrary.h"
 #include "playback/Player.h"
 #include "playback/PlayerMediaStatus.h"
+#include "playback/PlayerMenuView.h"
 #include "playback/PlayerWindow.h"
 #include "playback/Recorder.h"
 #include "playback/StreamPlayer.h"
@@ -19,6 +20,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestServices.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -107,10 +109,15 @@ private:
 // change arrives on the user-interface thread.
 class RecordingDisplay : public QObject, public PlayerDisplay {
 public:
-    void setSongLine(const QString& text) override { note(QStringLiteral("song:") + text); }
-    void setStateText(const QString& text) override { note(QStringLiteral("state:") + text); }
-    void setStatusText(const QString& text) override { note(QStringLiteral("status:") + text); }
-    void setFormatText(const QString& text) override { note(QStringLiteral("format:") + text); }
+    // Noted as the window shows them: song line, state text, status line, format.
+    void connecting(const QString& text) override { note(QStringLiteral("song:") + text); }
+    void notPlaying() override { note(QStringLiteral("song:not playing")); }
+    void setTitle(const QString& title) override { note(QStringLiteral("song:") + title); }
+    void setBuffering(int percent) override { note(QStringLiteral("state:buffering... %1%").arg(percent)); }
+    void setStreamName(const QString& name) override { note(QStringLiteral("state:") + name); }
+    void setServerAnswer(const QString& line) override { note(QStringLiteral("status:") + line); }
+    void setBitrate(const QString& bitrate) override { note(QStringLiteral("status:bitrate: ") + bitrate); }
+    void setFormat(const QString& format) override { note(QStringLiteral("format:") + format); }
     void recordingStopped(const QString& notice) override { note(QStringLiteral("stopped:") + notice); }
 
     QStringList changes;
@@ -349,6 +356,8 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
         list.close();
         RecordingPlayerHost host;
         Player player(host, download, shell, messages, substream, texts);
+        QAction play, stop, record;
+        PlayerMenuView menu(player.state(), &play, &stop, &record);
         player.readplaylist(QString());
         PlayerMediaStatus status(player);
         // What the media controls are told (no bus here: its thread is not for ThreadSanitizer).
@@ -357,7 +366,7 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
 
         player.startplayer(0);
         EXPECT_TRUE(status.isPlaying());
-        EXPECT_TRUE(host.playChecked);
+        EXPECT_TRUE(play.isChecked());
         EXPECT_NE(player.window()->Image1->pixmap().toImage(), idle);
         EXPECT_TRUE(pumpUntil([&] { return player.streamPlayer().lastOutcome() == QLatin1String(c.outcome); }, 20000))
             << player.streamPlayer().lastOutcome().toStdString();
@@ -365,7 +374,7 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
         ASSERT_FALSE(told.empty());
         EXPECT_FALSE(told.back()) << "the change is told";
         EXPECT_EQ(player.window()->Image1->pixmap().toImage(), idle) << c.outcome;
-        EXPECT_FALSE(host.playChecked) << c.outcome;
+        EXPECT_FALSE(play.isChecked()) << c.outcome;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "playback/Player.h"
+#include "playback/PlayerMenuView.h"
 #include "playback/PlayerWindow.h"
 #include "playback/VolumeForm.h"
 #include "resources/Resources.h"
@@ -197,6 +198,8 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     globals().volume = 10000;
     Player player(host, download, shell, messages, substream, texts);
     PlayerWindow& window = *player.window();
+    QAction play, stop, record;
+    PlayerMenuView menu(player.state(), &play, &stop, &record);
 
     player.volumeForm()->setValue(5000);
     EXPECT_EQ(globals().volume, 5000);
@@ -212,11 +215,11 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     // The record button and a recording that had to stop.
     emit window.recordSwitched(true, false);
     EXPECT_TRUE(player.isRecording());
-    EXPECT_TRUE(host.recordChecked);
+    EXPECT_TRUE(record.isChecked());
     EXPECT_TRUE(showsImage(window.Image3, 8));
     const QString notice = QStringLiteral("Recording stopped: cannot create /music/Band - Song.mp3 (Permission denied)");
-    window.recordingStopped(notice);
-    EXPECT_FALSE(host.recordChecked);
+    static_cast<PlayerDisplay&>(player).recordingStopped(notice);
+    EXPECT_FALSE(record.isChecked());
     EXPECT_TRUE(showsImage(window.Image3, 7));
     // The whole notice reaches the user once; the short line still names the failure.
     EXPECT_EQ(host.reports, QStringList{notice});

@@ -3,11 +3,13 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "playback/Player.h"
+#include "playback/PlayerMenuView.h"
 #include "playback/Playlist.h"
 #include "playback/StreamPlayer.h"
 #include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 
+#include <QAction>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -111,6 +113,20 @@ TEST(PlaylistFile, PlayerCommandGetsTheQuotedPath)
               QStringLiteral("p --a \"/t\" --b \"/t\""));
 }
 
+// The Player menu's Play item as a view of a player, usable or not to begin with.
+class PlayItem {
+public:
+    PlayItem(const Player& player, bool enabled) : view_(player.state(), &play_, &stop_, &record_)
+    {
+        play_.setEnabled(enabled);
+    }
+    bool enabled() const { return play_.isEnabled(); }
+
+private:
+    QAction play_, stop_, record_;
+    PlayerMenuView view_;
+};
+
 class StreamList : public ::testing::Test {
 protected:
     void SetUp() override
@@ -210,15 +226,17 @@ TEST_F(StreamList, PlsIsPreferredOverM3u)
 TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 {
     Player player(host, download, shell, messages, substream, texts);
+    PlayItem play(player, true);
     player.readplaylist(QString());
     EXPECT_EQ(streams(), QStringList{"old"});
-    EXPECT_EQ(host.playItemsEnabled, std::optional<bool>(false));
+    EXPECT_FALSE(play.enabled());
     EXPECT_TRUE(substream.isChecked(0));
 }
 
 TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
 {
     Player player(host, download, shell, messages, substream, texts);
+    PlayItem play(player, false);
     write("five.pls", plsOf(5));
     write("three.pls", plsOf(3));
     player.readplaylist(dir.path() + "/five.pls");
@@ -231,7 +249,7 @@ TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
         EXPECT_EQ(substream.isChecked(i), i == 0);
     }
     EXPECT_EQ(streams().size(), 3);
-    EXPECT_EQ(host.playItemsEnabled, std::optional<bool>(true));
+    EXPECT_TRUE(play.enabled());
 }
 
 TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)

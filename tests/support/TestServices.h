@@ -88,13 +88,7 @@ class RecordingPlayerHost : public Player::Host {
 public:
     void setFormCaption(const QString&) override {}
     void report(const QString& message) override { reports.append(message); }
-    void setPlayItemsEnabled(bool enabled) override { playItemsEnabled = enabled; }
-    void setPlayChecked(bool checked) override { playChecked = checked; }
-    void setRecordChecked(bool checked) override { recordChecked = checked; }
     void setStoppedIcon() override {}
     void setInetState(int) override {}
     QStringList reports;
-    std::optional<bool> playItemsEnabled; // empty until it is told
-    bool playChecked = false;
-    bool recordChecked = false;
 };

@@ -1,0 +1,101 @@
+#pragma once
+// The internal player's state, owned by the player and changed on the
+// user-interface thread only (the player thread's news arrive through
+// postToUi first). The player window, the volume pop-up, the Player menu
+// items and the desktop's media controls are views of it: each observes
+// the fields it shows and none asks another.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class PlayerState : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase { Stopped, Connecting, Buffering, Playing, Failed };
+    static constexpr int kFullVolume = 10000;
+
+    using QObject::QObject;
+
+    Phase phase() const { return phase_; }
+    // A start under way or playback: what the play button and the media controls show as playing.
+    bool isActive() const;
+    int bufferPercent() const { return bufferPercent_; }
+    void setPhase(Phase phase);
+    void setBuffering(int percent);
+
+    // The station's menu caption and the stream address played.
+    QString station() const { return station_; }
+    void setStation(const QString& caption);
+    QString address() const { return address_; }
+    void setAddress(const QString& url);
+
+    // The stream's current title; empty when none.
+    QString title() const { return title_; }
+    // The song line: the title, or the player's word in its place.
+    QString songLine() const { return songLine_; }
+    void setTitle(const QString& title);
+    void setSongNotice(const QString& text);
+
+    // What the stream's server tells: its name, its answer line, the bitrate; the format found.
+    QString streamName() const { return streamName_; }
+    void setStreamName(const QString& name);
+    QString serverAnswer() const { return serverAnswer_; }
+    void setServerAnswer(const QString& line);
+    QString bitrate() const { return bitrate_; }
+    void setBitrate(const QString& bitrate);
+    QString format() const { return format_; }
+    void setFormat(const QString& format);
+
+    // 0 to kFullVolume.
+    int volume() const { return volume_; }
+    void setVolume(int volume);
+
+    bool isRecording() const { return recording_; }
+    void setRecording(bool on);
+    // Recording had to stop: off, and the whole notice told.
+    void failRecording(const QString& notice);
+
+    // The stream list of the playlist read last and the entry chosen.
+    QStringList streams() const { return streams_; }
+    // Whether the playlist read last listed streams (a failed read leaves the list as it was).
+    bool hasPlaylist() const { return hasPlaylist_; }
+    void setPlaylist(bool listed, const QStringList& streams);
+    int selectedStream() const { return selectedStream_; }
+    void setSelectedStream(int index);
+
+signals:
+    void phaseChanged();
+    void stationChanged();
+    void songChanged();
+    void streamNameChanged();
+    void serverAnswerChanged();
+    void bitrateChanged();
+    void formatChanged();
+    void volumeChanged();
+    void recordingChanged();
+    void recordingFailed(const QString& notice);
+    void streamsChanged();
+    // Any field above changed.
+    void changed();
+
+private:
+    template <typename T>
+    bool assign(T& field, const T& value, void (PlayerState::*signal)());
+
+    Phase phase_ = Phase::Stopped;
+    int bufferPercent_ = 0;
+    QString station_;
+    QString address_;
+    QString title_;
+    QString songLine_;
+    QString streamName_;
+    QString serverAnswer_;
+    QString bitrate_;
+    QString format_;
+    int volume_ = kFullVolume;
+    bool recording_ = false;
+    QStringList streams_;
+    bool hasPlaylist_ = false;
+    int selectedStream_ = 0;
+};
