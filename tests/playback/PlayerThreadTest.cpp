@@ -14,6 +14,7 @@
 #include "playback/PlayerMediaStatus.h"
 #include "playback/PlayerMenuView.h"
 #include "playback/PlayerWindow.h"
+#include "playback/FileIo.h"
 #include "playback/Recorder.h"
 #include "playback/StreamPlayer.h"
 #include "resources/Resources.h"
@@ -376,6 +377,99 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
         EXPECT_EQ(player.window()->Image1->pixmap().toImage(), idle) << c.outcome;
         EXPECT_FALSE(play.isChecked()) << c.outcome;
     }
+}
+
+// A whole session on one player: every view shows the same state at each step.
+class PlayerViews {
+public:
+    explicit PlayerViews(Player& player)
+        : player_(player), menu_(player.state(), &play, &stop, &record), status_(player)
+    {
+    }
+    // The player window, the Player menu items and what the media controls read, against the state.
+    void expectAgree(const char* step) const
+    {
+        const PlayerState& state = player_.state();
+        const PlayerWindow& window = *player_.window();
+        const bool active = state.isActive();
+        EXPECT_EQ(play.isChecked(), active) << step;
+        EXPECT_EQ(status_.isPlaying(), active) << step;
+        EXPECT_EQ(window.Image1->pixmap().toImage() == imageListPicture(5).toImage(), !active) << step;
+        EXPECT_EQ(window.lblSong->text(), state.songLine()) << step;
+        EXPECT_EQ(status_.title(), active ? state.title() : QString()) << step;
+        EXPECT_EQ(window.lbstation->text(), state.station()) << step;
+        EXPECT_EQ(status_.stationName(), state.station()) << step;
+        EXPECT_EQ(record.isChecked(), state.isRecording()) << step;
+        EXPECT_EQ(window.Image3->pixmap().toImage() == imageListPicture(8).toImage(), state.isRecording()) << step;
+        EXPECT_EQ(player_.isRecording(), state.isRecording()) << step;
+        EXPECT_EQ(status_.volume(), state.volume()) << step;
+    }
+    QAction play, stop, record;
+
+private:
+    Player& player_;
+    PlayerMenuView menu_;
+    PlayerMediaStatus status_;
+};
+
+TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaControls)
+{
+    RadioServer server(tone, 4, 20ms);
+    server.holdAfter(2); // buffering until released
+    globals().userFolder = folder.path();
+    const auto playlist = [&](const QString& url) {
+        QFile list(folder.path() + "/tmpdata.m3u");
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(url.toUtf8() + "\r\n");
+    };
+    playlist(server.url());
+    RecordingDownloader download(1);
+    RecordingShell shell;
+    MenuModel substream;
+    Texts texts;
+    RecordingPlayerHost host;
+    Player player(host, download, shell, messages, substream, texts);
+    ::recorder()->setFolder(folder.path());
+    PlayerViews views(player);
+    using Phase = PlayerState::Phase;
+    const auto phase = [&] { return player.state().phase(); };
+    views.expectAgree("idle");
+
+    player.readplaylist(QString());
+    player.setStation(QStringLiteral("Test Station"));
+    player.startplayer(0);
+    EXPECT_EQ(phase(), Phase::Connecting);
+    views.expectAgree("connecting");
+    ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::Buffering; }, 20000));
+    views.expectAgree("buffering");
+    server.release();
+    ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::Playing && !player.state().title().isEmpty(); }, 20000));
+    views.expectAgree("playing");
+    EXPECT_EQ(player.state().address(), server.url());
+    EXPECT_EQ(player.state().format(), QStringLiteral("mp3"));
+
+    player.setrecord(true);
+    views.expectAgree("recording");
+    const QString first = player.state().title();
+    ASSERT_TRUE(pumpUntil([&] { return player.state().title() != first; }, 20000));
+    views.expectAgree("next title");
+    player.setrecord(false);
+    views.expectAgree("recording off");
+
+    player.stopplayer();
+    EXPECT_EQ(phase(), Phase::Stopped);
+    views.expectAgree("stopped");
+
+    playlist(QStringLiteral("http://127.0.0.1:9/none"));
+    player.readplaylist(QString());
+    player.setStation(QStringLiteral("Dead Station"));
+    player.startplayer(0);
+    views.expectAgree("connecting to a dead station");
+    ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::Failed; }, 20000));
+    views.expectAgree("failed");
+    EXPECT_EQ(player.window()->lblSong->text(), QStringLiteral("not playing"));
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_FALSE(QDir(folder.path()).entryList({QStringLiteral("Title *")}, QDir::Files).isEmpty());
 }
 
 TEST_F(PlayerThread, DeadStreamShowsNotPlayingAndItsBox)
