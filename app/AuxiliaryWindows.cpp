@@ -2,7 +2,6 @@
 
 #include "about/AboutDialog.h"
 #include "about/Form3.h"
-#include "app/ShutdownSequence.h"
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "core/ListFileLock.h"
@@ -52,12 +51,6 @@ void AuxiliaryWindows::loadHandoff(const QDBusConnection& bus)
     handoff_->load(bus, form_.services().messages);
 }
 
-void AuxiliaryWindows::takeOverSteps(ShutdownSteps& steps)
-{
-    steps.writeSpecials = [this] { return writeSpecialsLocked(); };
-    steps.unloadWindows = [this] { unloadInOrder(); };
-}
-
 void AuxiliaryWindows::rebuildSpecials(const QString& path)
 {
     form_.ladespecial(path);
@@ -68,7 +61,7 @@ void AuxiliaryWindows::showSpecialsHead()
     form_.showSpecialsHead(true);
 }
 
-bool AuxiliaryWindows::writeSpecialsLocked()
+bool AuxiliaryWindows::writeSpecials()
 {
     if (!form_.specialsExpired())
         return true;
@@ -83,7 +76,7 @@ bool AuxiliaryWindows::writeSpecialsLocked()
     return form_.writeSpecials();
 }
 
-void AuxiliaryWindows::unloadInOrder()
+void AuxiliaryWindows::unloadWindows()
 {
     // First the hand-off: no call reaches the menus once the others go, and
     // the name on the bus is free again.

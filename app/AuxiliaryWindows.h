@@ -15,7 +15,6 @@ class DesktopShell;
 class Form1;
 class HandoffWindow;
 class QDBusConnection;
-struct ShutdownSteps;
 
 class AuxiliaryWindows : public SpecialsHost, private TranslatableWindow {
 public:
@@ -26,9 +25,11 @@ public:
     // program runs on without hand-off.
     void loadHandoff(const QDBusConnection& bus);
 
-    // The shutdown's own entries writer takes the specials lock, and its
-    // window step unloads the windows in their order.
-    void takeOverSteps(ShutdownSteps& steps);
+    // The shutdown's own entries writer: under the specials lock, from the
+    // file as a sender may have left it.
+    bool writeSpecials();
+    // Every window of the program, in the order the shutdown unloads them.
+    void unloadWindows();
 
     HandoffWindow* handoff() const { return handoff_.get(); }
     AboutDialog& about() { return *about_; }
@@ -42,8 +43,6 @@ private:
     // once; one loaded later reads the main form's texts when it is built.
     void applyTexts(const Texts& texts) override;
 
-    bool writeSpecialsLocked();
-    void unloadInOrder();
 
     Form1& form_;
     std::unique_ptr<HandoffWindow> handoff_;

@@ -1,5 +1,6 @@
 #include "app/ShutdownSequence.h"
 
+#include "app/AuxiliaryWindows.h"
 #include "core/Globals.h"
 #include "core/TextFile.h"
 #include "platform/HttpDownload.h"
@@ -10,14 +11,14 @@
 
 #include <cstdio>
 
-ShutdownSteps ShutdownSteps::of(Form1& form)
+ShutdownSteps ShutdownSteps::of(Form1& form, AuxiliaryWindows& windows)
 {
     return {
         [&form] { form.freeAudio(); },
         [&form] { return form.settingsForWriting(); },
         [&form] { return form.writeFavorites(); },
-        [&form] { return form.writeSpecials(); },
-        [&form] { form.unloadWindows(); },
+        [&windows] { return windows.writeSpecials(); },
+        [&windows] { windows.unloadWindows(); },
         [&form] { form.removeTrayIcon(); },
     };
 }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <functional>
 
+class AuxiliaryWindows;
 class Form1;
 class MessageOutput;
 
@@ -18,7 +19,9 @@ enum class ShutdownCause {
     Signal,     // SIGTERM, SIGINT or SIGHUP: likewise
 };
 
-// The main form's pieces, in the order they run.
+// The main form's pieces, in the order they run; the own entries writer and
+// the windows' unload are those of the windows above the form, which know
+// the specials lock and every window's place in the order.
 struct ShutdownSteps {
     std::function<void()> freeAudio;
     std::function<MainSettings()> settingsForWriting;
@@ -27,7 +30,7 @@ struct ShutdownSteps {
     std::function<void()> unloadWindows;
     std::function<void()> removeTrayIcon;
 
-    static ShutdownSteps of(Form1& form);
+    static ShutdownSteps of(Form1& form, AuxiliaryWindows& windows);
 };
 
 class ShutdownSequence {

@@ -159,9 +159,7 @@ void StartRoutine::loadMainForm()
     connect(form_.get(), &Form1::loadStepsDone, this, &StartRoutine::closeSplash);
     connect(&services_->tray, &TrayIcon::mouseMessage, form_.get(), &Form1::trayCallback);
     windows_ = std::make_unique<AuxiliaryWindows>(*form_, services_->shell);
-    ShutdownSteps steps = ShutdownSteps::of(*form_);
-    windows_->takeOverSteps(steps);
-    shutdown_ = std::make_unique<ShutdownSequence>(std::move(steps), *services_->messageOutput);
+    shutdown_ = std::make_unique<ShutdownSequence>(ShutdownSteps::of(*form_, *windows_), *services_->messageOutput);
     connect(form_.get(), &Form1::unloadRequested, this, [this] { unload(ShutdownCause::Quit); });
     // The hand-off window first: a notification may come while the lists load.
     windows_->loadHandoff(QDBusConnection::sessionBus());

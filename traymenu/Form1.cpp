@@ -166,14 +166,6 @@ bool Form1::writeSpecials()
     return writeListFile(globals().dataFolder() + QStringLiteral("/special.dat"), specials_->entries());
 }
 
-void Form1::unloadWindows()
-{
-    unloadOrganizer();
-    unloadSettings();
-    unloadReloadWindow();
-    unloadPlayerWindows();
-}
-
 void Form1::unloadOrganizer()
 {
     if (editfavs_)

@@ -66,7 +66,8 @@ public:
     void freeAudio();
     bool writeFavorites();
     bool writeSpecials();
-    void unloadWindows(); // the three below, in this order
+    // The windows the form owns, unloaded one by one in the order of the
+    // program's whole unload (app/AuxiliaryWindows).
     void unloadOrganizer();
     void unloadSettings();
     void unloadReloadWindow();

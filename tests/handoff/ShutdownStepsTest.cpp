@@ -26,8 +26,7 @@ TEST_F(HandoffTest, ExpiryRewriteKeepsAnEntryAppendedSinceTheLastNotification)
     file.write("New%#$http://a/new.pls\r\n");
     file.close();
 
-    ShutdownSteps steps = ShutdownSteps::of(f);
-    windows().takeOverSteps(steps);
+    ShutdownSteps steps = ShutdownSteps::of(f, windows());
     ASSERT_TRUE(steps.writeSpecials());
     EXPECT_EQ(readFile(userData("special.dat")), QByteArray("Kept%#$http://a/kept.pls\r\nNew%#$http://a/new.pls\r\n"));
 }
@@ -56,8 +55,7 @@ TEST_F(HandoffTest, WindowsUnloadHandOffFirstThenOrganizerAboutAndReloadWindow)
             EXPECT_FALSE(connection.interface()->isServiceRegistered(kHandoffService).value());
         });
 
-        ShutdownSteps steps = ShutdownSteps::of(f);
-        windows().takeOverSteps(steps);
+        ShutdownSteps steps = ShutdownSteps::of(f, windows());
         steps.unloadWindows();
         EXPECT_EQ(gone, (QStringList{"vivurezozu", "Form3", "reloadform"}));
         EXPECT_FALSE(f.editfavs().isVisible());

@@ -309,7 +309,7 @@ TEST_F(MenuTranslationTest, EndOfTheProgramWhileAnEntryDialogWaits)
     settings->runEntryDialog = [&](QDialog& entry) {
         entry.open(); // a dialog as the user sees it; the shutdown closes it
         waited = settings->isWaitingForUser();
-        form().unloadWindows(); // the shutdown, from inside the dialog's wait
+        form().unloadSettings(); // the shutdown's step for it, from inside the dialog's wait
         closedAtTheEnd = !entry.isVisible();
     };
     settings->newEntry();
