@@ -78,9 +78,7 @@ void initbass(Messages& messages)
         messages.show(QStringLiteral("bass_aac.dll not found. AAC support disabled"), QStringLiteral("bass_aac.dll"),
                       MessageIcon::Stop);
 
-    readplaylist(QString());
-    // The player's idle state (no player thread, "stop") is the player's own from its start.
-    createRecorder();
+    // The last run's playlist, the recorder and the idle state are the player's own from its start.
 }
 
 void EngineAudio::setUp()

@@ -50,22 +50,3 @@ bool clsFileIo::CloseFile()
     file_.close();
     return true;
 }
-
-namespace {
-std::unique_ptr<Recorder>& recorderSlot()
-{
-    static std::unique_ptr<Recorder> slot;
-    return slot;
-}
-} // namespace
-
-void createRecorder()
-{
-    if (!recorderSlot())
-        recorderSlot() = std::make_unique<Recorder>();
-}
-
-Recorder* recorder()
-{
-    return recorderSlot().get();
-}

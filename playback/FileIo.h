@@ -28,8 +28,3 @@ private:
     QString lastError_;
     bool nameTaken_ = false;
 };
-
-// The recorder object; created once by initbass and kept for the whole run.
-class Recorder;
-void createRecorder();
-Recorder* recorder();

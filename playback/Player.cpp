@@ -42,9 +42,8 @@ Player::Player(Host& host, Downloader& download, DesktopShell& shell, Messages& 
                const Texts& texts, QObject* parent)
     : QObject(parent), host_(host), download_(download), shell_(shell), substream_(substream), texts_(texts)
 {
-    createRecorder();
-    recorder()->setFolder(recordingsFolder());
-    stream_ = std::make_unique<StreamPlayer>(*recorder(), messages);
+    recorder_.setFolder(recordingsFolder());
+    stream_ = std::make_unique<StreamPlayer>(recorder_, messages);
 
     stream_->setDisplay(this, this);
     stream_->setPlayStartText(texts_[TextId::PlayStart]);
@@ -232,7 +231,7 @@ void Player::dispatch(const QString& url, const QString& path)
 
 void Player::readplaylist(const QString& file)
 {
-    if (::readplaylist(file).isEmpty()) {
+    if (::readplaylist(file, &streams_).isEmpty()) {
         noPlaylist();
         return;
     }
@@ -241,16 +240,12 @@ void Player::readplaylist(const QString& file)
 
 void Player::showStreamList()
 {
-    if (temporaryPlaylist().isEmpty()) {
-        noPlaylist();
-        return;
-    }
-    fillStreamItems();
+    readplaylist(QString());
 }
 
 void Player::noPlaylist()
 {
-    state_.setPlaylist(false, streams());
+    state_.setPlaylist(false, streams_);
     substream_.setChecked(0, true);
 }
 
@@ -260,7 +255,7 @@ void Player::fillStreamItems()
     substream_.setCaption(0, QStringLiteral("stream 1"));
     substream_.setTag(0, QString());
     const QString word = texts_[TextId::Stream];
-    const QStringList& list = streams();
+    const QStringList& list = streams_;
     for (int i = 0; i < list.size(); ++i) {
         const QString caption = word + u' ' + QString::number(i + 1);
         if (i == 0) {
@@ -279,7 +274,7 @@ void Player::fillStreamItems()
 
 void Player::startplayer(int index)
 {
-    if (streams().isEmpty() || temporaryPlaylist().isEmpty())
+    if (streams_.isEmpty() || temporaryPlaylist().isEmpty())
         return;
     window(); // the first stream loads the window it shows in
     if (stream_->isStarting()) {
@@ -287,7 +282,7 @@ void Player::startplayer(int index)
         return;
     }
     // Entry index of the list, which the caller's item shows; never outside it.
-    const QString url = streams().value(std::clamp(index, 0, int(streams().size()) - 1));
+    const QString url = streams_.value(std::clamp(index, 0, int(streams_.size()) - 1));
     state_.setAddress(url);
     stream_->start(url); // its state shows on the play button and the Play item
 }
@@ -312,7 +307,7 @@ void Player::streamItemClicked(int index)
 
 void Player::setrecord(bool on)
 {
-    recorder()->setRecording(on);
+    recorder_.setRecording(on);
     state_.setRecording(on);
 }
 
@@ -335,7 +330,7 @@ void Player::showVolume()
 
 void Player::setStation(const QString& caption)
 {
-    recorder()->setStation(caption);
+    recorder_.setStation(caption);
     state_.setStation(caption);
 }
 

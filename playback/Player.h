@@ -14,6 +14,7 @@
 #include "core/PlayerState.h"
 #include "core/Texts.h"
 #include "core/TranslatableWindow.h"
+#include "playback/Recorder.h"
 #include "playback/StreamPlayer.h"
 
 class DesktopShell;
@@ -92,6 +93,7 @@ public:
     PlayerWindow* loadedWindow() const { return window_; }
     const PlayerState& state() const { return state_; }
     StreamPlayer& streamPlayer() { return *stream_; }
+    Recorder& recorder() { return recorder_; }
     // The volume setting into the pop-up's slider, and from there everywhere.
     void setVolume(int value);
 
@@ -128,6 +130,8 @@ private:
     MenuModel& substream_;
     Texts texts_;
     PlayerState state_;
+    Recorder recorder_;      // before the stream player, which writes into it
+    QStringList streams_;    // the stream list of the playlist read last
     bool openFailed_ = false; // the start under way could not open its stream
     std::unique_ptr<StreamPlayer> stream_;
     PlayerWindow* window_ = nullptr; // owned; deleted by unloadWindows

@@ -8,12 +8,6 @@
 #include <QStringDecoder>
 #include <algorithm>
 
-QStringList& streams()
-{
-    static QStringList list;
-    return list;
-}
-
 QString temporaryPlaylistPath(const QString& ext)
 {
     return globals().userFolder + QStringLiteral("/tmpdata.") + ext;
@@ -172,13 +166,13 @@ QStringList playlistStreams(const QStringList& lines, const QString& ext)
     return result;
 }
 
-QString readplaylist(const QString& file)
+QString readplaylist(const QString& file, QStringList* streams)
 {
     const QString path = file.size() < 2 ? temporaryPlaylist() : file;
     if (path.isEmpty())
         return QString();
     const QByteArray bytes = readWholeFile(path, kPlaylistFileLimit).bytes;
     const QString ext = path.mid(path.lastIndexOf(u'.') + 1);
-    streams() = playlistStreams(playlistLines(bytes), ext);
+    *streams = playlistStreams(playlistLines(bytes), ext);
     return path;
 }

@@ -11,9 +11,6 @@
 QString temporaryPlaylistPath(const QString& ext);
 inline constexpr const char* kTemporaryPlaylistExtensions[] = {"pls", "m3u"};
 
-// The stream addresses of the playlist last read, in file order.
-QStringList& streams();
-
 // What a body holds, judged by its text: "pls" when its first non-blank line
 // is "[playlist]", "m3u" when it starts with "#EXTM3U" or holds an http(s)
 // line; empty when it is neither.
@@ -43,11 +40,11 @@ QStringList playlistLines(const QByteArray& bytes);
 // characters that is no "#" comment.
 QStringList playlistStreams(const QStringList& lines, const QString& ext);
 
-// Reads the stream lines of a .pls or .m3u file into streams(). A name of
+// Reads the stream lines of a .pls or .m3u file into *streams, in file order. A name of
 // fewer than 2 characters means the temporary playlist of the user folder
 // ("tmpdata.pls", else "tmpdata.m3u"). Returns the path read; empty (and
-// streams() unchanged) when there is none.
-QString readplaylist(const QString& file);
+// *streams unchanged) when there is none.
+QString readplaylist(const QString& file, QStringList* streams);
 
 // The temporary playlist there is ("tmpdata.pls" first); empty when none.
 QString temporaryPlaylist();

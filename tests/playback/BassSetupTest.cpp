@@ -77,10 +77,9 @@ protected:
     QString user() const { return root.path() + "/user"; }
     QString messageLog() const { return root.path() + "/messages.log"; }
     QString engineLog() const { return root.path() + "/engine.log"; }
-    QString continued(const QString& streamList = {}) const
+    QString continued() const
     {
-        return QStringLiteral("continued|streams=%1|recorder=1|cwd=%2")
-            .arg(streamList, QFileInfo(root.path()).canonicalFilePath());
+        return QStringLiteral("continued|cwd=%1").arg(QFileInfo(root.path()).canonicalFilePath());
     }
 
     QTemporaryDir root;
@@ -141,13 +140,12 @@ TEST_F(InitbassProbe, MissingPluginIsReportedAndStartUpGoesOn)
                            continued()}));
 }
 
-TEST_F(InitbassProbe, FullStartUpConfiguresLoadsPluginByItsPathAndRestoresPlaylist)
+TEST_F(InitbassProbe, FullStartUpConfiguresAndLoadsPluginByItsPath)
 {
     copyEngine(STUB_ENGINE_GOOD, install());
     writeFile(install() + "/" + kAacPluginFileName, "any plug-in");
-    writeFile(user() + "/tmpdata.pls", "[playlist]\r\nFile1=http://127.0.0.1:1/a\r\nFile2=http://127.0.0.1:1/b\r\n");
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(readLines(messageLog()), QStringList{continued("http://127.0.0.1:1/a,http://127.0.0.1:1/b")});
+    EXPECT_EQ(readLines(messageLog()), QStringList{continued()});
     const QStringList expectedCalls = {
         "Init -1 44100",
         "InitFlags 0 0",

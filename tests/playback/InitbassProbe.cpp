@@ -45,10 +45,7 @@ int main(int argc, char** argv)
     logPath = QString::fromLocal8Bit(argv[3]);
     ProbeLog messages;
     initbass(messages);
-    appendLog(QStringLiteral("continued|streams=%1|recorder=%2|cwd=%3")
-                  .arg(streams().join(u','))
-                  .arg(recorder() != nullptr)
-                  .arg(QDir::currentPath()));
+    appendLog(QStringLiteral("continued|cwd=%1").arg(QDir::currentPath()));
     if (argc == 5) {
         const HSTREAM stream = audioLibrary().BASS_StreamCreateURL(argv[4], 0, BASS_STREAM_STATUS, nullptr, nullptr);
         if (stream)

@@ -429,7 +429,7 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     Texts texts;
     RecordingPlayerHost host;
     Player player(host, download, shell, messages, substream, texts);
-    ::recorder()->setFolder(folder.path());
+    player.recorder().setFolder(folder.path());
     PlayerViews views(player);
     using Phase = PlayerState::Phase;
     const auto phase = [&] { return player.state().phase(); };

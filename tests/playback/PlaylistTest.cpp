@@ -133,7 +133,6 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         globals().userFolder = dir.path();
-        streams() = QStringList{"old"};
     }
     void write(const char* name, const QByteArray& body)
     {
@@ -200,9 +199,9 @@ TEST_F(StreamList, Utf16PlaylistsAreStoredSoThatTheyReadBack)
         for (const bool bigEndian : {false, true}) {
             body.body = utf16(list.text, bigEndian);
             player.playstation(QLatin1String(list.url));
-            streams().clear();
-            ASSERT_FALSE(readplaylist(QString()).isEmpty()) << list.url;
-            EXPECT_EQ(streams(), (QStringList{QStringLiteral("http://a/\u00E9t\u00E9"), "http://b/2"}))
+            QStringList streams;
+            ASSERT_FALSE(readplaylist(QString(), &streams).isEmpty()) << list.url;
+            EXPECT_EQ(streams, (QStringList{QStringLiteral("http://a/\u00E9t\u00E9"), "http://b/2"}))
                 << list.url << " big endian " << bigEndian;
             QFile stored(temporaryPlaylist());
             ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
@@ -219,16 +218,29 @@ TEST_F(StreamList, PlsIsPreferredOverM3u)
 {
     write("tmpdata.m3u", "http://m3u/stream\r\n");
     write("tmpdata.pls", "[playlist]\r\nFile1=http://pls/stream\r\n");
-    readplaylist(QString());
-    EXPECT_EQ(streams(), QStringList{"http://pls/stream"});
+    QStringList streams;
+    readplaylist(QString(), &streams);
+    EXPECT_EQ(streams, QStringList{"http://pls/stream"});
+}
+
+TEST_F(StreamList, TheLastRunsPlaylistIsShownAtStart)
+{
+    write("tmpdata.pls", "[playlist]\r\nFile1=http://127.0.0.1:1/a\r\nFile2=http://127.0.0.1:1/b\r\n");
+    Player player(host, download, shell, messages, substream, texts);
+    player.showStreamList();
+    EXPECT_EQ(player.state().streams(), (QStringList{"http://127.0.0.1:1/a", "http://127.0.0.1:1/b"}));
+    EXPECT_EQ(substream.count(), 2);
+    EXPECT_TRUE(player.state().hasPlaylist());
 }
 
 TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 {
     Player player(host, download, shell, messages, substream, texts);
+    write("old.m3u", "http://old/1\r\n");
+    player.readplaylist(dir.path() + "/old.m3u");
     PlayItem play(player, true);
     player.readplaylist(QString());
-    EXPECT_EQ(streams(), QStringList{"old"});
+    EXPECT_EQ(player.state().streams(), QStringList{"http://old/1"});
     EXPECT_FALSE(play.enabled());
     EXPECT_TRUE(substream.isChecked(0));
 }
@@ -248,7 +260,7 @@ TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
         EXPECT_EQ(substream.tag(i), QStringLiteral("http://s/%1").arg(i + 1));
         EXPECT_EQ(substream.isChecked(i), i == 0);
     }
-    EXPECT_EQ(streams().size(), 3);
+    EXPECT_EQ(player.state().streams().size(), 3);
     EXPECT_TRUE(play.enabled());
 }
 
@@ -289,7 +301,7 @@ TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)
 
     write("empty.pls", "");
     player.readplaylist(dir.path() + "/empty.pls");
-    EXPECT_TRUE(streams().isEmpty());
+    EXPECT_TRUE(player.state().streams().isEmpty());
     EXPECT_EQ(substream.count(), 1);
     EXPECT_EQ(substream.tag(0), QString()); // nothing to start from item 0
 
@@ -298,7 +310,7 @@ TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)
         binary[i] = char((i * 131) & 0xFF);
     write("binary.m3u", binary);
     player.readplaylist(dir.path() + "/binary.m3u");
-    for (const QString& stream : streams())
+    for (const QString& stream : player.state().streams())
         EXPECT_FALSE(stream.contains(QChar(0))) << stream.toStdString();
 }
 
