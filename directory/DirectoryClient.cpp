@@ -65,10 +65,10 @@ void DirectoryClient::queryDirectory(const QString& key, MenuModel& menu, int ba
         const DownloadResult result = download_.download(queryUrl_);
         page = result.body;
         if (result.state != 0)
-            inetstate_ = result.state;
+            downloadState_.last = result.state;
         if (result.aborted)
             return; // the shutdown cut it short: nobody waits for a message
-        if (!result.timedOut && inetstate_ != Downloader::kStateFailed)
+        if (!result.timedOut && downloadState_.last != Downloader::kStateFailed)
             break;
         if (!source_->queryFailed()) {
             host_.report(texts_[TextId::NotOnline]);

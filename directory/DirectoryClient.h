@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/DownloadState.h"
 #include "core/Station.h"
 #include "directory/DirectoryHost.h"
 #include "directory/DirectorySource.h"
@@ -52,8 +53,10 @@ public:
     int currentGenre() const { return currentGenre_; }
     // The result of the last download, the directory's or a playlist's; a
     // failure ends a reload run.
-    int inetState() const { return inetstate_; }
-    void setInetState(int state) { inetstate_ = state; }
+    int inetState() const { return downloadState_.last; }
+    void setInetState(int state) { downloadState_.last = state; }
+    // The same state for the player, which writes its playlist downloads' result.
+    DownloadState& downloadState() { return downloadState_; }
     // The term a search sends; "-" after a cancelled search.
     const QString& searchTerm() const { return searchTerm_; }
     void setSearchTerm(const QString& term) { searchTerm_ = term; }
@@ -90,7 +93,7 @@ private:
     std::unique_ptr<DirectorySource> source_;
     QMetaObject::Connection headOpened_;
     QString queryUrl_;
-    int inetstate_ = 0;
+    DownloadState downloadState_;
     int firstMarkerPos_ = 1;
     int itemCount_ = -1;
     int currentGenre_ = 0;

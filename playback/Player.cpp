@@ -1,6 +1,7 @@
 #include "playback/Player.h"
 
 #include "core/Constants.h"
+#include "core/DownloadState.h"
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "core/NestedLoops.h"
@@ -38,9 +39,9 @@ QString playerCommand(const QString& playerpath, const QString& playlistPath)
     return command;
 }
 
-Player::Player(Host& host, Downloader& download, DesktopShell& shell, Messages& messages, MenuModel& substream,
+Player::Player(Host& host, Downloader& download, DownloadState& downloads, DesktopShell& shell, Messages& messages, MenuModel& substream,
                const Texts& texts, QObject* parent)
-    : QObject(parent), host_(host), download_(download), shell_(shell), substream_(substream), texts_(texts)
+    : QObject(parent), host_(host), download_(download), downloads_(downloads), shell_(shell), substream_(substream), texts_(texts)
 {
     recorder_.setFolder(recordingsFolder());
     stream_ = std::make_unique<StreamPlayer>(recorder_, messages);
@@ -181,7 +182,7 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
         return false;
     }
     const DownloadResult result = download_.download(url);
-    host_.setInetState(result.state);
+    downloads_.last = result.state;
     if (result.aborted || isProgramEnding())
         return false;
     QByteArray body = result.body;
@@ -193,7 +194,7 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
     // that the site did not answer with one.
     const bool errorPage = !stream && result.httpStatus != 0 && result.httpStatus / 100 != 2;
     if (errorPage)
-        host_.setInetState(Downloader::kStateFailed);
+        downloads_.last = Downloader::kStateFailed;
     if (stream) {
         body = singleStreamPlaylist(url); // the address is the stream itself
     } else if (result.timedOut) {

@@ -19,6 +19,7 @@
 
 class DesktopShell;
 class Downloader;
+struct DownloadState;
 class Messages;
 class MenuModel;
 class PlayerWindow;
@@ -38,12 +39,11 @@ public:
         virtual void report(const QString& message) = 0;
         // The tray's built-in normal look again (stopping the player).
         virtual void setStoppedIcon() = 0;
-        // The result of the last playlist download, kept by the directory client.
-        virtual void setInetState(int state) = 0;
     };
 
     // messages shows the error of a stream that does not open.
-    Player(Host& host, Downloader& download, DesktopShell& shell, Messages& messages, MenuModel& substream,
+    // downloads receives each playlist download's result.
+    Player(Host& host, Downloader& download, DownloadState& downloads, DesktopShell& shell, Messages& messages, MenuModel& substream,
            const Texts& texts, QObject* parent = nullptr);
     ~Player() override;
 
@@ -126,6 +126,7 @@ private:
 
     Host& host_;
     Downloader& download_;
+    DownloadState& downloads_;
     DesktopShell& shell_;
     MenuModel& substream_;
     Texts texts_;

@@ -31,7 +31,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     directorySearch_ = std::make_unique<DirectorySearch>(*this, *directory_, menus, texts_, translatableWindows_);
     specials_ = std::make_unique<SpecialsList>(*menus.subspecial);
     favorites_ = std::make_unique<FavoritesFile>(*menus.subfavs);
-    player_ = std::make_unique<Player>(*this, services_.download, services_.shell, services_.messages, *menus.substream,
+    player_ = std::make_unique<Player>(*this, services_.download, directory_->downloadState(), services_.shell, services_.messages, *menus.substream,
                                        texts_);
     translatableWindows_.add(player_.get());
     new PlayerMenuView(player_->state(), menus.subplayerplay, menus.subplayerstop, menus.mnurecordstream, this);
@@ -206,11 +206,6 @@ void Form1::setFormCaption(const QString& caption)
 void Form1::report(const QString& message)
 {
     services_.messages.show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
-}
-
-void Form1::setInetState(int state)
-{
-    directory_->setInetState(state);
 }
 
 void Form1::playstation(const QString& url)

@@ -137,7 +137,6 @@ public:
 
 
     // Player::Host
-    void setInetState(int state) override;
     void setStoppedIcon() override { setBuiltInNormalIcon(); }
 
 signals:

@@ -356,7 +356,7 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
         list.write(c.url.toUtf8() + "\r\n");
         list.close();
         RecordingPlayerHost host;
-        Player player(host, download, shell, messages, substream, texts);
+        Player player(host, download, host.downloads, shell, messages, substream, texts);
         QAction play, stop, record;
         PlayerMenuView menu(player.state(), &play, &stop, &record);
         player.readplaylist(QString());
@@ -428,7 +428,7 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     MenuModel substream;
     Texts texts;
     RecordingPlayerHost host;
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     player.recorder().setFolder(folder.path());
     PlayerViews views(player);
     using Phase = PlayerState::Phase;

@@ -196,7 +196,7 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     MenuModel substream;
     Texts texts;
     globals().volume = 10000;
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     PlayerWindow& window = *player.window();
     QAction play, stop, record;
     PlayerMenuView menu(player.state(), &play, &stop, &record);

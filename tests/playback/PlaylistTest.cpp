@@ -192,7 +192,7 @@ TEST_F(StreamList, Utf16PlaylistsAreStoredSoThatTheyReadBack)
         {"http://host/list.m3u", QStringLiteral("#EXTM3U\n#EXTINF:-1,Caf\u00E9\nhttp://a/\u00E9t\u00E9\r\nhttp://b/2\n")},
     };
     BodyDownload body;
-    Player player(host, body, shell, messages, substream, texts);
+    Player player(host, body, host.downloads, shell, messages, substream, texts);
     const int savedPlayer = globals().player;
     globals().player = 0; // the desktop's player: nothing starts here
     for (const auto& list : lists) {
@@ -226,7 +226,7 @@ TEST_F(StreamList, PlsIsPreferredOverM3u)
 TEST_F(StreamList, TheLastRunsPlaylistIsShownAtStart)
 {
     write("tmpdata.pls", "[playlist]\r\nFile1=http://127.0.0.1:1/a\r\nFile2=http://127.0.0.1:1/b\r\n");
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     player.showStreamList();
     EXPECT_EQ(player.state().streams(), (QStringList{"http://127.0.0.1:1/a", "http://127.0.0.1:1/b"}));
     EXPECT_EQ(substream.count(), 2);
@@ -235,7 +235,7 @@ TEST_F(StreamList, TheLastRunsPlaylistIsShownAtStart)
 
 TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 {
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     write("old.m3u", "http://old/1\r\n");
     player.readplaylist(dir.path() + "/old.m3u");
     PlayItem play(player, true);
@@ -247,7 +247,7 @@ TEST_F(StreamList, NoPlaylistLeavesTheListAloneAndDisablesPlay)
 
 TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
 {
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     PlayItem play(player, false);
     write("five.pls", plsOf(5));
     write("three.pls", plsOf(3));
@@ -266,7 +266,7 @@ TEST_F(StreamList, ThreeStreamsAfterFiveLeaveExactlyItemsZeroToTwo)
 
 TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
 {
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     write("tmpdata.pls", plsOf(7));
     player.readplaylist(QString());
     const auto startedWith = [&](auto start) {
@@ -284,7 +284,7 @@ TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
     // Item 0 before any playlist: no tag, nothing starts.
     MenuModel fresh;
     fresh.setCaption(0, QStringLiteral("stream 1"));
-    Player idle(host, download, shell, messages, fresh, texts);
+    Player idle(host, download, host.downloads, shell, messages, fresh, texts);
     const QString before = idle.streamPlayer().lastUrl();
     idle.streamItemClicked(0);
     EXPECT_FALSE(idle.streamPlayer().isStarting());
@@ -293,7 +293,7 @@ TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
 
 TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)
 {
-    Player player(host, download, shell, messages, substream, texts);
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
     write("big.pls", plsOf(5000));
     player.readplaylist(dir.path() + "/big.pls");
     EXPECT_EQ(substream.count(), 5000);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Clock.h"
+#include "core/DownloadState.h"
 #include "platform/DesktopShell.h"
 #include "platform/HttpDownload.h"
 #include "platform/MessageBox.h"
@@ -89,6 +90,6 @@ public:
     void setFormCaption(const QString&) override {}
     void report(const QString& message) override { reports.append(message); }
     void setStoppedIcon() override {}
-    void setInetState(int) override {}
     QStringList reports;
+    DownloadState downloads; // what the playlist downloads ended in
 };
