@@ -207,8 +207,3 @@ void Form1::report(const QString& message)
 {
     services_.messages.show(message, QString::fromLatin1(kMessageTitle), MessageIcon::None);
 }
-
-void Form1::playstation(const QString& url)
-{
-    player_->playstation(url);
-}

@@ -75,43 +75,24 @@ public:
     void unloadPlayerWindows();
     void removeTrayIcon();
 
-    // Tray icon looks and the mouse dispatch (messageId 514 left up, 517 right up).
-    void addTrayIcon();
-    void setWorkingIcon() override;
-    void setNormalIcon() override;
-    // The built-in normal look, even where a custom one exists; the form's
-    // enabled state stays (stopping the player).
-    void setBuiltInNormalIcon();
+    // The tray's mouse dispatch (messageId 514 left up, 517 right up) and its current look.
     void trayCallback(int messageId);
     const QIcon& trayPicture() const { return picture1_; }
 
-    // The shared click routine of every station submenu.
-    void subgenroutine(MenuModel& menu, int index) override;
-    void clearStationChecks();
-    // Starts a station from its playlist address.
-    void playstation(const QString& url);
     // The internal player, its windows and the stream list.
     Player& player() { return *player_; }
 
-    // Favorites and specials.
-    void ladefavs(MenuModel& menu, const QString& path);
     // Rebuilds the specials submenu, captions shortened to maxchar; the
     // entries keep their full titles for the rewrite.
     void ladespecial(const QString& path);
-    void specialreloaded() override;
     // Head "Own" and its separator shown (and the head enabled) or hidden.
     void showSpecialsHead(bool shown);
-    void favoritesClicked(int index);
-    void specialsClicked(int index);
     SpecialsList& specials() { return *specials_; }
     bool specialsExpired() const { return specialsExpired_; }
     const QString& todayStamp() const { return todayStamp_; }
 
     // Texts of the menus and messages; the translation replaces them.
     const Texts& texts() const override { return texts_; }
-    // Keeps texts and sets every element of the menus, the main form's own
-    // windows and the registered windows from them.
-    void applyTexts(const Texts& texts) override;
     // Windows of other floors (player window, about dialog) register here
     // to take part in the translation.
     TranslatableWindows& translatableWindows() { return translatableWindows_; }
@@ -131,14 +112,6 @@ public:
     // The progress window of "Reload all" (never null).
     ReloadForm* reloadform();
 
-    // DirectoryHost
-    void setFormCaption(const QString& caption) override;
-    void report(const QString& message) override;
-
-
-    // Player::Host
-    void setStoppedIcon() override { setBuiltInNormalIcon(); }
-
 signals:
     // "Quit" and every other way the form is unloaded: the shutdown sequence runs.
     void unloadRequested();
@@ -152,6 +125,27 @@ signals:
     void aboutRequested();
 
 private:
+    // DirectoryHost, and the player's caption and messages (Player::Host).
+    void setWorkingIcon() override;
+    void setNormalIcon() override;
+    void setFormCaption(const QString& caption) override;
+    void report(const QString& message) override;
+    // Player::Host: the built-in normal look, even where a custom one exists;
+    // the form's enabled state stays.
+    void setStoppedIcon() override;
+    // DirectorySearch::Host: the shared click routine of every station submenu.
+    void subgenroutine(MenuModel& menu, int index) override;
+    // Form2::Host
+    void specialreloaded() override;
+    // Keeps texts and sets every element of the menus, the main form's own
+    // windows and the registered windows from them.
+    void applyTexts(const Texts& texts) override;
+
+    void addTrayIcon();
+    void clearStationChecks();
+    void ladefavs(MenuModel& menu, const QString& path);
+    void favoritesClicked(int index);
+    void specialsClicked(int index);
     void buildMenus();
     void connectMenus();
     // "Reload all", with its progress window.

@@ -34,7 +34,7 @@ void Form1::subgenroutine(MenuModel& menu, int index)
     } else {
         clearStationChecks();
         directory_->stationStarted(menu, index);
-        playstation(tag);
+        player_->playstation(tag);
         if (unloading_)
             return; // the end came while the playlist was fetched or a box was open
         menu.setChecked(index, true);

@@ -102,7 +102,7 @@ void Form1::setNormalIcon()
     setEnabled(true);
 }
 
-void Form1::setBuiltInNormalIcon()
+void Form1::setStoppedIcon()
 {
     picture1_ = trayIconResource(kNormalResource);
     applyTray(TrayIcon::Modify);

@@ -195,7 +195,7 @@ TEST_P(WindowTextFit, EveryWindowShowsItsTextsWhole)
 {
     Form2& settings = form().settingsDialog();
     settings.open();
-    form().applyTexts(form().texts()); // creates the entry dialogs
+    static_cast<TranslatableWindow&>(form()).applyTexts(form().texts()); // creates the entry dialogs
     Form5& newEntry = *settings.form5();
     Form6& editEntry = *settings.form6();
     Form4 chooser;

@@ -211,7 +211,7 @@ TEST_F(TrayMenuTest, ToolWindowsAreLoadedOnTheirFirstUseNotAtStart)
     EXPECT_EQ(kept.playerwinTop, 3000);
     EXPECT_EQ(f.player().loadedWindow(), nullptr);
 
-    f.favoritesClicked(1); // "Organize Favorites"
+    f.menus.subfavs->click(1); // "Organize Favorites"
     EXPECT_EQ(windowsOf("EditFavs"), before[1] + 1);
     EXPECT_TRUE(f.editfavs().isVisible());
     f.menus.mnusetup->trigger();

@@ -50,12 +50,12 @@ TEST_F(PlayStationTest, PlayerCommandRunsWithThePlaylist)
     Form1& f = loadForm();
     globals().player = 1;
     globals().playerpath = QStringLiteral("/opt/player/run %1");
-    f.playstation(url(QStringLiteral("/list.pls")));
+    f.player().playstation(url(QStringLiteral("/list.pls")));
     EXPECT_EQ(shell_.commands, QStringList{"/opt/player/run \"" + tmp("pls") + "\""});
     EXPECT_TRUE(shell_.opened.isEmpty());
 
     globals().player = 2;
-    f.playstation(url(QStringLiteral("/list.pls")));
+    f.player().playstation(url(QStringLiteral("/list.pls")));
     EXPECT_EQ(shell_.commands.size(), 1);
     EXPECT_TRUE(QFile::exists(tmp("pls")));
 }
@@ -88,7 +88,7 @@ TEST_F(PlayStationTest, FailuresAreToldAndNothingIsOpened)
     };
     for (const auto& c : cases) {
         messages_.texts.clear();
-        f.playstation(c.url);
+        f.player().playstation(c.url);
         EXPECT_EQ(messages_.texts, QStringList{c.message}) << c.url.toStdString();
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Tunelark"));
     }
@@ -120,14 +120,14 @@ TEST_F(PlayStationTest, AnAddressAnsweringWithAudioIsTheOneStream)
     for (const QString& target : {php, QStringLiteral("/live")}) {
         QElapsedTimer clock;
         clock.start();
-        f.playstation(url(target));
+        f.player().playstation(url(target));
         EXPECT_LT(clock.elapsed(), 10000) << target.toStdString();
         EXPECT_FALSE(QFile::exists(tmp("pls")));
         EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + url(target).toUtf8() + "\r\n\r\n");
     }
     EXPECT_TRUE(messages_.texts.isEmpty());
 
-    f.playstation(url(QStringLiteral("/list.php?x=1")));
+    f.player().playstation(url(QStringLiteral("/list.php?x=1")));
     EXPECT_FALSE(QFile::exists(tmp("m3u")));
     EXPECT_EQ(readFile(tmp("pls")), "[playlist]\r\nFile1=http://127.0.0.1:9/s?sid=1\r\n\r\n");
 }
@@ -150,7 +150,7 @@ TEST_F(PlayStationTest, AnIcyAnswerIsTheOneStreamToo)
     const QString address = QStringLiteral("http://127.0.0.1:%1/").arg(radio.serverPort());
     QElapsedTimer clock;
     clock.start();
-    f.playstation(address);
+    f.player().playstation(address);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(readFile(tmp("m3u")), "#EXTM3U\r\n" + address.toUtf8() + "\r\n\r\n");
     EXPECT_TRUE(messages_.texts.isEmpty()) << messages_.texts.join(u'|').toStdString();
@@ -183,7 +183,7 @@ TEST_F(PlayStationTest, InternalPlayerGetsTheStreamsTheStationAndTheSettings)
     Texts german = f.texts();
     german.set(TextId::OnTop, QStringLiteral("Immer oben"));
     german.set(TextId::Minimize, QStringLiteral("Verkleinern"));
-    f.applyTexts(german);
+    static_cast<TranslatableWindow&>(f).applyTexts(german);
     EXPECT_EQ(player.window()->subontop->text(), QStringLiteral("Immer oben"));
     EXPECT_EQ(player.window()->submini->text(), QStringLiteral("Verkleinern"));
 

@@ -29,7 +29,7 @@ protected:
         Form1& f = loadForm();
         globals().maxchar = maxchar;
         writeFile(userData("special.dat"), file);
-        f.specialreloaded();
+        static_cast<Form2::Host&>(f).specialreloaded();
         return f;
     }
 };
@@ -88,7 +88,7 @@ TEST_F(SpecialsTest, NoShownEntryGivesADisabledPlaceholderThatIsNeverWritten)
     ASSERT_EQ(captions(*f.menus.subspecial), QStringList{"Fresh"});
 
     writeFile(userData("special.dat"), "Gone%#$http://a/gone.pls%#$20000101\r\nbroken line\r\n");
-    f.specialreloaded();
+    static_cast<Form2::Host&>(f).specialreloaded();
     EXPECT_EQ(captions(*f.menus.subspecial), QStringList{SpecialsList::kEmptyCaption});
     EXPECT_EQ(f.menus.subspecial->tag(0), QString());
     EXPECT_FALSE(f.menus.subspecial->isEnabled(0));
@@ -103,12 +103,12 @@ TEST_F(SpecialsTest, TooShortFileShowsThePlaceholderInsteadOfAStaleEntry)
 {
     Form1& f = loadWithSpecials("Fresh%#$http://a/fresh.pls\r\nSecond%#$http://a/second.pls\r\n");
     writeFile(userData("special.dat"), "\n");
-    f.specialreloaded();
+    static_cast<Form2::Host&>(f).specialreloaded();
     EXPECT_EQ(captions(*f.menus.subspecial), QStringList{SpecialsList::kEmptyCaption});
     EXPECT_FALSE(f.menus.subspecial->isEnabled(0));
 
     writeFile(userData("special.dat"), "Back%#$http://a/back.pls\r\n");
-    f.specialreloaded();
+    static_cast<Form2::Host&>(f).specialreloaded();
     EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"Back"});
     EXPECT_TRUE(f.menus.subspecial->isEnabled(0));
 }
@@ -120,17 +120,17 @@ TEST_F(SpecialsTest, HeadAppearsWithAFileAndGoesWithout)
     EXPECT_FALSE(f.menus.specialtrenner->isVisible());
 
     writeFile(installData("special.dat"), "Shipped%#$http://a/shipped.pls\r\n");
-    f.specialreloaded();
+    static_cast<Form2::Host&>(f).specialreloaded();
     EXPECT_TRUE(f.menus.mgenrespecial->isVisible());
     EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"Shipped"});
 
     writeFile(userData("special.dat"), "Mine%#$http://a/mine.pls\r\n");
-    f.specialreloaded();
+    static_cast<Form2::Host&>(f).specialreloaded();
     EXPECT_EQ(captions(*f.menus.subspecial), QStringList{"Mine"}) << "the user folder comes first";
 
     QFile::remove(userData("special.dat"));
     QFile::remove(installData("special.dat"));
-    f.specialreloaded();
+    static_cast<Form2::Host&>(f).specialreloaded();
     EXPECT_FALSE(f.menus.mgenrespecial->isVisible());
     EXPECT_FALSE(f.menus.mgenrespecial->isEnabled());
     EXPECT_FALSE(f.menus.specialtrenner->isVisible());

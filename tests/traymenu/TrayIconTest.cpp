@@ -110,13 +110,13 @@ TEST_F(TrayMenuTest, NoSecondMenuOpensWhileOneIsOpen)
 TEST_F(TrayMenuTest, WorkingIconDisablesTheFormAndNoMenuOpensMeanwhile)
 {
     Form1& f = loadForm();
-    f.setWorkingIcon();
+    static_cast<DirectoryHost&>(f).setWorkingIcon();
     EXPECT_FALSE(f.isEnabled());
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(102)));
     f.trayCallback(TrayIcon::kLeftButtonUp);
     EXPECT_TRUE(tray_.popped.empty());
 
-    f.setNormalIcon();
+    static_cast<DirectoryHost&>(f).setNormalIcon();
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
     f.trayCallback(TrayIcon::kLeftButtonUp);
@@ -130,13 +130,13 @@ TEST_F(TrayMenuTest, IconIsAddedWithTheCaptionAndTakesANewTooltipOnlyWhenChanged
     EXPECT_EQ(tray_.tooltip(), QStringLiteral("Tunelark"));
     EXPECT_FALSE(f.isVisible());
 
-    f.setFormCaption(QStringLiteral("Loading Data"));
+    static_cast<DirectoryHost&>(f).setFormCaption(QStringLiteral("Loading Data"));
     EXPECT_EQ(tray_.tooltip(), QStringLiteral("Tunelark"));
-    f.setWorkingIcon();
+    static_cast<DirectoryHost&>(f).setWorkingIcon();
     EXPECT_EQ(tray_.tooltip(), QStringLiteral("Loading Data"));
 
-    f.setFormCaption(QString(70, u'c'));
-    f.setNormalIcon();
+    static_cast<DirectoryHost&>(f).setFormCaption(QString(70, u'c'));
+    static_cast<DirectoryHost&>(f).setNormalIcon();
     EXPECT_EQ(tray_.tooltip(), QString(63, u'c'));
 
     f.removeTrayIcon();
@@ -147,7 +147,7 @@ TEST_F(TrayMenuTest, InvalidWorkingIconFileFallsBackSilently)
 {
     writeFile(userData("vekwork.ico"), "this is no icon at all");
     Form1& f = loadForm();
-    f.setWorkingIcon();
+    static_cast<DirectoryHost&>(f).setWorkingIcon();
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(102)));
     EXPECT_TRUE(messages_.texts.isEmpty());
 }
@@ -158,14 +158,14 @@ TEST_F(TrayMenuTest, ValidIconFilesReplaceTheBuiltInLooks)
     writeFile(userData("vekwork.ico"), icoFile(Qt::blue));
     Form1& f = loadForm();
     EXPECT_EQ(iconImage(tray_.icon()).pixelColor(8, 8), QColor(Qt::red));
-    f.setWorkingIcon();
+    static_cast<DirectoryHost&>(f).setWorkingIcon();
     EXPECT_EQ(iconImage(tray_.icon()).pixelColor(8, 8), QColor(Qt::blue));
     EXPECT_TRUE(messages_.texts.isEmpty());
 
-    f.setBuiltInNormalIcon(); // the player stopped
+    static_cast<Player::Host&>(f).setStoppedIcon(); // the player stopped
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
     EXPECT_FALSE(f.isEnabled()) << "only the look changes";
-    f.setNormalIcon();
+    static_cast<DirectoryHost&>(f).setNormalIcon();
     EXPECT_EQ(iconImage(tray_.icon()).pixelColor(8, 8), QColor(Qt::red));
 }
 
@@ -175,8 +175,8 @@ TEST_F(TrayMenuTest, InvalidNormalIconFileIsReportedOnceAtLoad)
     Form1& f = loadForm();
     EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("The Icon File ist not Correct!\nUse Internal Icon")});
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
-    f.setWorkingIcon();
-    f.setNormalIcon();
+    static_cast<DirectoryHost&>(f).setWorkingIcon();
+    static_cast<DirectoryHost&>(f).setNormalIcon();
     EXPECT_EQ(messages_.texts.size(), 1);
     EXPECT_EQ(iconImage(tray_.icon()), iconImage(trayIconResource(101)));
 }
