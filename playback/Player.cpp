@@ -285,6 +285,7 @@ void Player::startplayer(int index)
     // Entry index of the list, which the caller's item shows; never outside it.
     const QString url = streams_.value(std::clamp(index, 0, int(streams_.size()) - 1));
     state_.setAddress(url);
+    recorder_.setAddress(url);
     stream_->start(url); // its state shows on the play button and the Play item
 }
 

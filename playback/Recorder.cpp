@@ -1,6 +1,7 @@
 #include "playback/Recorder.h"
 
 #include "core/SiteConfig.h"
+#include "playback/Id3Tag.h"
 #include "playback/StreamText.h"
 
 #include <QDir>
@@ -33,6 +34,12 @@ void Recorder::setStation(const QString& station)
 {
     std::lock_guard lock(mutex_);
     station_ = station;
+}
+
+void Recorder::setAddress(const QString& address)
+{
+    std::lock_guard lock(mutex_);
+    address_ = address;
 }
 
 void Recorder::setClock(std::function<QDateTime()> now)
@@ -136,6 +143,14 @@ bool Recorder::openNewFile(QString* path)
     return false;
 }
 
+QByteArray Recorder::fileTag() const
+{
+    const StreamKind kind = sync_.kind();
+    if (kind != StreamKind::Mpeg && kind != StreamKind::Adts)
+        return {}; // Ogg carries its own comments
+    return id3v2Tag({withoutControlCharacters(songtitle_), station_, now_().date(), address_});
+}
+
 std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
 {
     if (!file_.isOpen()) {
@@ -144,6 +159,9 @@ std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
             return fail(QStringLiteral("Recording stopped: cannot create %1 (the folder cannot be made)").arg(path));
         if (!openNewFile(&path))
             return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)").arg(path, file_.lastError()));
+        const QByteArray tag = fileTag();
+        if (!tag.isEmpty() && !file_.WriteBytes(tag.constData(), tag.size()))
+            return writeFailed();
     }
     framesync_ = true;
     if (!file_.WriteBytes(audio.constData(), audio.size()))

@@ -25,6 +25,8 @@ public:
     // and the time it began (now, unless a test sets the clock).
     void setStation(const QString& station);
     void setClock(std::function<QDateTime()> now);
+    // The station's address, for the tag of the files.
+    void setAddress(const QString& address);
 
     void setRecording(bool on) { recording_.store(on, std::memory_order_release); }
     bool recording() const { return recording_.load(std::memory_order_acquire); }
@@ -55,6 +57,8 @@ private:
     QString fileBase() const;
     // A new file under the first free name (base, base (2), ...).
     bool openNewFile(QString* path);
+    // The tag an MP3 or AAC file begins with; empty for Ogg.
+    QByteArray fileTag() const;
 
     mutable std::mutex mutex_; // the recorder's lock
     std::atomic<bool> recording_{false};
@@ -63,6 +67,7 @@ private:
     QString lasttitle_;
     QString recordname_; // the cleaned title; empty: none to name a file after
     QString station_;
+    QString address_;
     std::function<QDateTime()> now_ = [] { return QDateTime::currentDateTime(); };
     bool titleSeen_ = false;
     bool recordopen_ = false;

@@ -333,6 +333,16 @@ def main():
         return 0
 
 
+def after_id3_tag(data):
+    """The audio after the ID3v2 tag a recording begins with; None without one."""
+    if len(data) < 10 or data[:3] != b"ID3":
+        return None
+    size = 0
+    for byte in data[6:10]:
+        size = size << 7 | (byte & 0x7F)
+    return data[10 + size:]
+
+
 def check_recordings(folder, heard):
     """One file per title, each from a frame header, each a piece of the stream as a listener got it."""
     failures = []
@@ -342,14 +352,17 @@ def check_recordings(folder, heard):
         return ["recordings %r, expected %r" % (names, expected)]
     for name in names:
         with open(os.path.join(folder, name), "rb") as f:
-            data = f.read()
+            data = after_id3_tag(f.read())
+        if data is None:
+            failures.append("%s does not start with an ID3 tag" % name)
+            continue
         length = mp3_frame_length(data, 0)
         if not length or not mp3_frame_length(data, length):
             failures.append("%s does not start with two MP3 frames" % name)
     # A title recorded whole lies in the second listener's bytes as one piece.
     for name in ("Dawn Chorus Two.mp3", "Meadow  Three.mp3"):
         with open(os.path.join(folder, name), "rb") as f:
-            data = f.read()
+            data = after_id3_tag(f.read()) or b""
         if len(data) < 3 * 16000:
             failures.append("%s holds only %d bytes" % (name, len(data)))
         elif heard.find(data) < 0:

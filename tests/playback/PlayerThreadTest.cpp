@@ -20,6 +20,7 @@
 #include "resources/Resources.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestServices.h"
+#include "AfterTag.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -208,7 +209,7 @@ TEST_F(PlayerThread, ChangesArriveOnTheUiThreadInOrderAndTitlesSplitTheRecording
     EXPECT_EQ(files[1], QStringLiteral("Title 1.mp3"));
     QFile middle(folder.path() + "/Title 1.mp3");
     ASSERT_TRUE(middle.open(QIODevice::ReadOnly));
-    const QByteArray recorded = middle.readAll();
+    const QByteArray recorded = afterId3Tag(middle.readAll());
     ASSERT_GT(recorded.size(), 2 * RadioServer::kMetaInt);
     EXPECT_EQ(quint8(recorded[0]), 0xFF);
     EXPECT_EQ(quint8(recorded[1]) & 0xE0, 0xE0);
@@ -276,7 +277,7 @@ TEST_F(PlayerThread, APipeUnderTheSongsNameNeitherStopsTheAudioNorTheShutdown)
     EXPECT_TRUE(recorder.recording());
     QFile numbered(folder.path() + "/Title 0 (2).mp3");
     ASSERT_TRUE(numbered.open(QIODevice::ReadOnly));
-    const QByteArray recorded = numbered.readAll();
+    const QByteArray recorded = afterId3Tag(numbered.readAll());
     ASSERT_GT(recorded.size(), RadioServer::kMetaInt);
     EXPECT_EQ(quint8(recorded[0]), 0xFF);
 }

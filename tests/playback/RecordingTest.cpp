@@ -3,6 +3,7 @@
 // title holding exactly the stream's bytes from its first frame on.
 #include "core/SiteConfig.h"
 #include "playback/FrameSync.h"
+#include "playback/Id3Tag.h"
 #include "playback/Recorder.h"
 #include "playback/StreamText.h"
 #include "tests/support/SmallVolume.h"
@@ -11,9 +12,13 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "AfterTag.h"
 #include "QtPrinting.h"
 
 namespace {
@@ -180,6 +185,8 @@ protected:
         QFile f(folder + "/" + name);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
+    // What follows the file's ID3 tag.
+    QByteArray audio(const QString& name) const { return afterId3Tag(file(name)); }
     QStringList files() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     QTemporaryDir dir;
@@ -209,8 +216,8 @@ TEST_F(RecorderTest, OneFilePerTitleFromItsFirstFrame)
     block(mp3);                         // nothing more until the title changes
 
     EXPECT_EQ(files(), (QStringList{"Band - Song.mp3", "Next one.mp3"}));
-    EXPECT_EQ(file("Band - Song.mp3"), mp3 + mp3 + mp3);
-    EXPECT_EQ(file("Next one.mp3"), mp3.mid(417 * 1) + mp3);
+    EXPECT_EQ(audio("Band - Song.mp3"), mp3 + mp3 + mp3);
+    EXPECT_EQ(audio("Next one.mp3"), mp3.mid(417 * 1) + mp3);
 }
 
 TEST_F(RecorderTest, AacGoesIntoAnAacFileAndForbiddenTitlesStillRecord)
@@ -224,7 +231,7 @@ TEST_F(RecorderTest, AacGoesIntoAnAacFileAndForbiddenTitlesStillRecord)
     recorder.readmeta("StreamTitle=':/\\?*|<>\"';");
     block(aac);
     EXPECT_EQ(files(), QStringList{"ToneFM 2026-12-18 21.05.aac"});
-    EXPECT_EQ(file("ToneFM 2026-12-18 21.05.aac"), aac);
+    EXPECT_EQ(audio("ToneFM 2026-12-18 21.05.aac"), aac);
 }
 
 TEST_F(RecorderTest, TitlesWithoutANameAreNamedAfterTheStationAndTheTime)
@@ -248,7 +255,7 @@ TEST_F(RecorderTest, TitlesWithoutANameAreNamedAfterTheStationAndTheTime)
         recorder.readmeta("StreamTitle='next';");
         recorder.readmeta(c.metadata);
         block(mp3);
-        EXPECT_EQ(file(QLatin1String(c.file)), mp3) << c.metadata.constData();
+        EXPECT_EQ(audio(QLatin1String(c.file)), mp3) << c.metadata.constData();
     }
     EXPECT_EQ(files().filter(QRegularExpression(QStringLiteral("^\\."))), QStringList());
 }
@@ -271,9 +278,9 @@ TEST_F(RecorderTest, ANameAlreadyTakenGetsANumberAndWhatIsThereStays)
         recorder.readmeta("StreamTitle='" + QByteArray(title) + "';");
         block(mp3);
     }
-    EXPECT_EQ(file("Linked (2).mp3"), mp3);
-    EXPECT_EQ(file("Again (2).mp3"), mp3);
-    EXPECT_EQ(file("Again (3).mp3"), mp3) << "the same song later keeps its earlier recording";
+    EXPECT_EQ(audio("Linked (2).mp3"), mp3);
+    EXPECT_EQ(audio("Again (2).mp3"), mp3);
+    EXPECT_EQ(audio("Again (3).mp3"), mp3) << "the same song later keeps its earlier recording";
     EXPECT_EQ(file("Again.mp3"), "earlier");
     QFile read(notes);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
@@ -285,7 +292,7 @@ TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
     recorder.setRecording(true);
     recorder.readmeta("StreamTitle='Kept';");
     block(mp3);
-    ASSERT_EQ(file("Kept.mp3"), mp3);
+    ASSERT_EQ(audio("Kept.mp3"), mp3);
 
     // A file where the folder should be: nothing can be created there.
     QFile blocker(dir.path() + "/blocked");
@@ -299,7 +306,7 @@ TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
     EXPECT_TRUE(notice->contains(QStringLiteral("folder"))) << "says why";
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(block(mp3), std::nullopt); // told once
-    EXPECT_EQ(file("Kept.mp3"), mp3);
+    EXPECT_EQ(audio("Kept.mp3"), mp3);
 }
 
 TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)
@@ -325,7 +332,7 @@ TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)
     EXPECT_FALSE(recorder.recording());
     QFile first(volume.filePath(QStringLiteral("First.mp3")));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
-    EXPECT_EQ(first.readAll(), mp3);
+    EXPECT_EQ(first.readAll().right(mp3.size()), mp3);
     EXPECT_TRUE(QFile::exists(volume.filePath(QStringLiteral("Second.mp3"))));
     volume.unfill();
 }
@@ -341,3 +348,94 @@ TEST(RecordingsFolder, SiteConfigChoosesElseTheMusicFolder)
 }
 
 } // namespace
+
+namespace {
+// The frames of an ID3v2.4 tag by id; the text frames without their encoding byte.
+QMap<QByteArray, QByteArray> tagFrames(const QByteArray& tag)
+{
+    QMap<QByteArray, QByteArray> frames;
+    const auto size = [&](int at) {
+        int n = 0;
+        for (int i = at; i < at + 4; ++i)
+            n = n << 7 | (tag[i] & 0x7F);
+        return n;
+    };
+    if (!tag.startsWith(QByteArrayLiteral("ID3\x04\x00\x00")) || size(6) != tag.size() - 10)
+        return {{"<bad header>", tag}};
+    for (int at = 10; at + 10 <= tag.size();) {
+        const QByteArray id = tag.mid(at, 4);
+        const QByteArray body = tag.mid(at + 10, size(at + 4));
+        frames[id] = id.startsWith('T') ? (body.startsWith('\x03') ? body.mid(1) : "<not UTF-8>" + body) : body;
+        at += 10 + size(at + 4);
+    }
+    return frames;
+}
+} // namespace
+
+TEST(Id3Tag, FramesFromTheTitleTheStationTheDayAndTheAddress)
+{
+    struct Case {
+        const char* streamTitle;
+        const char* artist; // nullptr: no artist frame
+        const char* title;
+    } cases[] = {
+        {"Just a song", nullptr, "Just a song"},
+        {"Band - Song - Live", "Band", "Song - Live"},
+        {"Björk - Jóga ♪", "Björk", "Jóga ♪"},
+        {" - Song", nullptr, "- Song"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray tag = id3v2Tag({QString::fromUtf8(c.streamTitle), QStringLiteral("Zürich FM"),
+                                         QDate(2026, 12, 19), QStringLiteral("http://127.0.0.1:8000/zürich")});
+        QMap<QByteArray, QByteArray> expected{{"TIT2", c.title}, {"TALB", "Zürich FM"}, {"TRSN", "Zürich FM"},
+                                               {"TDRC", "2026-12-19"}, {"WORS", "http://127.0.0.1:8000/z%C3%BCrich"}};
+        if (c.artist)
+            expected["TPE1"] = c.artist;
+        EXPECT_EQ(tagFrames(tag), expected) << c.streamTitle;
+    }
+}
+
+TEST_F(RecorderTest, Mp3AndAacFilesBeginWithATagThatAReaderReadsOggFilesStayAsSent)
+{
+    QByteArray aac;
+    for (int i = 0; i < 8; ++i)
+        aac += adtsHeader(300) + QByteArray(293, '\x33');
+    recorder.setStation(QStringLiteral("Tone FM"));
+    recorder.setAddress(QStringLiteral("http://127.0.0.1:8000/tone"));
+    recorder.setClock([] { return QDateTime(QDate(2026, 12, 18), QTime(21, 5, 40)); });
+    recorder.setRecording(true);
+    recorder.readmeta("StreamTitle='Björk - Jóga';");
+    QProcess ffmpeg; // real frames, without a tag of their own
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-nostdin", "-loglevel", "error", "-f", "lavfi", "-i",
+        "sine=duration=1", "-c:a", "libmp3lame", "-id3v2_version", "0", "-write_xing", "0", "-f", "mp3", "pipe:1"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+    const QByteArray tone = ffmpeg.readAllStandardOutput();
+    ASSERT_GT(tone.size(), 4000);
+    block(tone);
+    recorder.beginStream();
+    recorder.readmeta("StreamTitle='Plain';");
+    block(aac);
+    recorder.beginStream();
+    const QByteArray ogg = oggPage(200) + oggPage(200);
+    recorder.readmeta("StreamTitle='Ogg song';");
+    block(ogg);
+    recorder.close();
+    EXPECT_EQ(file("Ogg song.ogg"), ogg);
+
+    const auto probe = [&](const QString& name) {
+        QProcess ffprobe;
+        ffprobe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags", "-of", "json", folder + "/" + name});
+        if (!ffprobe.waitForFinished(60000))
+            return QJsonObject{{"error", "ffprobe did not finish"}};
+        return QJsonDocument::fromJson(ffprobe.readAllStandardOutput())["format"]["tags"].toObject();
+    };
+    const QJsonObject mp3Tags = probe("Björk - Jóga.mp3");
+    EXPECT_EQ(mp3Tags["title"].toString(), QStringLiteral("Jóga"));
+    EXPECT_EQ(mp3Tags["artist"].toString(), QStringLiteral("Björk"));
+    EXPECT_EQ(mp3Tags["album"].toString(), QStringLiteral("Tone FM"));
+    EXPECT_EQ(mp3Tags["date"].toString(), QStringLiteral("2026-12-18"));
+    const QJsonObject aacTags = probe("Plain.aac");
+    EXPECT_EQ(aacTags["title"].toString(), QStringLiteral("Plain"));
+    EXPECT_EQ(aacTags["album"].toString(), QStringLiteral("Tone FM"));
+    EXPECT_FALSE(aacTags.contains("artist"));
+}
