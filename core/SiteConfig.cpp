@@ -44,5 +44,8 @@ SiteConfig SiteConfig::load(const QString& installationFolder)
     const qint64 maxDownload = config.values.value(QStringLiteral("maxdownload")).toLongLong(&ok);
     if (ok && maxDownload > config.maxDownloadBytes)
         config.maxDownloadBytes = maxDownload;
+    const int recordMin = config.values.value(QStringLiteral("recordmin")).toInt(&ok);
+    if (ok && recordMin > 0)
+        config.recordMinSeconds = recordMin;
     return config;
 }

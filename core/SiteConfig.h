@@ -28,6 +28,9 @@ struct SiteConfig {
     int timeoutSeconds = 20;
     // The largest page or playlist taken, in bytes ("maxdownload" may raise it).
     qint64 maxDownloadBytes = kDefaultMaxDownloadBytes;
+    // Key recordmin: recordings of a title shorter than this many seconds
+    // are removed when the title ends; 0 keeps them all.
+    int recordMinSeconds = 0;
 
     QHash<QString, QString> values; // every key=value line of site.cfg
 

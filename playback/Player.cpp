@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "core/NestedLoops.h"
+#include "core/SiteConfig.h"
 #include "core/TextFile.h"
 #include "core/Trace.h"
 #include "platform/DesktopShell.h"
@@ -44,6 +45,7 @@ Player::Player(Host& host, Downloader& download, DownloadState& downloads, Deskt
     : QObject(parent), host_(host), download_(download), downloads_(downloads), shell_(shell), substream_(substream), texts_(texts)
 {
     recorder_.setFolder(recordingsFolder());
+    recorder_.setMinimumSeconds(siteConfig().recordMinSeconds);
     stream_ = std::make_unique<StreamPlayer>(recorder_, messages);
 
     stream_->setDisplay(this, this);

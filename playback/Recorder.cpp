@@ -5,6 +5,7 @@
 #include "playback/StreamText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -61,6 +62,38 @@ void Recorder::beginStream()
     std::lock_guard lock(mutex_);
     sync_.resetStream();
     framesync_ = false;
+    kbps_ = 0;
+}
+
+void Recorder::setBitrate(const QByteArray& icyBr)
+{
+    // Some servers send several rates ("128,64"): the first is the stream's.
+    const int kbps = icyBr.split(',').value(0).trimmed().toInt();
+    std::lock_guard lock(mutex_);
+    kbps_ = kbps > 0 ? kbps : 0;
+}
+
+void Recorder::setMinimumSeconds(int seconds)
+{
+    std::lock_guard lock(mutex_);
+    minimumSeconds_ = seconds > 0 ? seconds : 0;
+}
+
+bool Recorder::tooShort() const
+{
+    if (minimumSeconds_ <= 0 || kbps_ <= 0)
+        return false;
+    return written_ * 8 < qint64(minimumSeconds_) * kbps_ * 1000;
+}
+
+void Recorder::finishFile()
+{
+    const bool remove = !createdPath_.isEmpty() && tooShort();
+    file_.CloseFile();
+    if (remove)
+        QFile::remove(createdPath_);
+    createdPath_.clear();
+    written_ = 0;
 }
 
 std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
@@ -87,13 +120,13 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     if (!recording()) {
         recordopen_ = false;
         downloadEnded_ = false;
-        file_.CloseFile();
+        finishFile();
         return std::nullopt;
     }
     if (!titleSeen_)
         return std::nullopt; // no title yet: no file name
     if (!buffer) {
-        file_.CloseFile();
+        finishFile();
         framesync_ = false;
         downloadEnded_ = recordopen_; // that file is complete: nothing more until the title changes
         return std::nullopt;
@@ -103,7 +136,7 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     if (!recordopen_) {
         recordopen_ = true;
         recordfailed_ = false;
-        file_.CloseFile();
+        finishFile();
         sync_.resetFile();
         framesync_ = false;
     }
@@ -112,6 +145,7 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     if (framesync_) {
         if (!file_.WriteBytes(buffer, length))
             return writeFailed();
+        written_ += length;
         return std::nullopt;
     }
     std::optional<QByteArray> audio = sync_.feed(static_cast<const char*>(buffer), length);
@@ -159,6 +193,8 @@ std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
             return fail(QStringLiteral("Recording stopped: cannot create %1 (the folder cannot be made)").arg(path));
         if (!openNewFile(&path))
             return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)").arg(path, file_.lastError()));
+        createdPath_ = path;
+        written_ = 0;
         const QByteArray tag = fileTag();
         if (!tag.isEmpty() && !file_.WriteBytes(tag.constData(), tag.size()))
             return writeFailed();
@@ -166,6 +202,7 @@ std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
     framesync_ = true;
     if (!file_.WriteBytes(audio.constData(), audio.size()))
         return writeFailed();
+    written_ += audio.size();
     return std::nullopt;
 }
 
@@ -177,6 +214,8 @@ std::optional<QString> Recorder::writeFailed()
 std::optional<QString> Recorder::fail(const QString& notice)
 {
     file_.CloseFile();
+    createdPath_.clear();
+    written_ = 0;
     recordfailed_ = true;
     framesync_ = false;
     recording_.store(false, std::memory_order_release);
@@ -186,7 +225,7 @@ std::optional<QString> Recorder::fail(const QString& notice)
 void Recorder::close()
 {
     std::lock_guard lock(mutex_);
-    file_.CloseFile();
+    finishFile();
     framesync_ = false;
 }
 

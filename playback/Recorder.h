@@ -31,8 +31,14 @@ public:
     void setRecording(bool on) { recording_.store(on, std::memory_order_release); }
     bool recording() const { return recording_.load(std::memory_order_acquire); }
 
-    // A new stream begins: its format is found anew.
+    // A new stream begins: its format and bitrate are found anew.
     void beginStream();
+    // The stream's bitrate as its server tells it (icy-br, kbit/s); a file's
+    // audio length is its bytes against it.
+    void setBitrate(const QByteArray& icyBr);
+    // Files whose audio is shorter than this are removed when their title
+    // ends (0: all are kept; an unknown bitrate keeps the file too).
+    void setMinimumSeconds(int seconds);
 
     // A metadata text. Returns the title to show when it names one; a title
     // that differs from the last one makes the next block start a new file.
@@ -59,6 +65,9 @@ private:
     bool openNewFile(QString* path);
     // The tag an MP3 or AAC file begins with; empty for Ogg.
     QByteArray fileTag() const;
+    // Closes the current file; one this run made that is too short goes.
+    void finishFile();
+    bool tooShort() const;
 
     mutable std::mutex mutex_; // the recorder's lock
     std::atomic<bool> recording_{false};
@@ -76,6 +85,10 @@ private:
     bool downloadEnded_ = false; // the current title's file was closed by the end of a download
     FrameSync sync_;
     clsFileIo file_;
+    int kbps_ = 0;
+    int minimumSeconds_ = 0;
+    QString createdPath_; // the file this run created and writes now
+    qint64 written_ = 0;  // audio bytes in it
 };
 
 // The folder of recordings: site.cfg's "recordings", else the desktop's

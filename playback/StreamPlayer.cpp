@@ -167,8 +167,10 @@ void showHeaders(Attempt& attempt, const char* tags)
         const QByteArray line(entry);
         if (line.startsWith("icy-name:"))
             attempt.post([name = ptrtostring(entry + 9)](PlayerDisplay& d) { d.setStreamName(name); });
-        else if (line.startsWith("icy-br:"))
+        else if (line.startsWith("icy-br:")) {
+            attempt.shared.recorder.setBitrate(line.mid(7));
             attempt.post([bitrate = ptrtostring(entry + 7)](PlayerDisplay& d) { d.setBitrate(bitrate); });
+        }
     }
 }
 

@@ -24,6 +24,17 @@ TEST(SiteConfig, MaxDownloadOnlyRaisesTheLimit)
     }
 }
 
+TEST(SiteConfig, RecordMinIsSecondsAndDefaultsToKeepingAll)
+{
+    struct Case { const char* line; int seconds; };
+    const Case cases[] = {{"", 0}, {"recordmin=30", 30}, {"recordmin = 5", 5}, {"recordmin=-3", 0}, {"recordmin=long", 0}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("site.cfg")), QByteArray(c.line) + "\n"));
+        EXPECT_EQ(SiteConfig::load(dir.path()).recordMinSeconds, c.seconds) << c.line;
+    }
+}
+
 TEST(SiteConfig, DirectoryApiAndAddresses)
 {
     const QString builtInPages = SiteConfig{}.directory;

@@ -504,6 +504,42 @@ TEST_F(PlayerThread, TheShutdownReleasesAThreadWaitingForItsBox)
     EXPECT_EQ(player.lastOutcome(), QStringLiteral("failed"));
 }
 
+TEST_F(PlayerThread, RecordingsShorterThanTheMinimumGoWhenTheirTitleEnds)
+{
+    // At 128 kbit/s a metadata block of audio lasts half a second: a title
+    // every block makes short files, one every eight blocks four-second ones.
+    const struct {
+        int titleEvery;
+        int minimumSeconds;
+        bool shortKept;
+    } cases[] = {{1, 2, false}, {1, 0, true}, {8, 2, true}};
+    for (const auto& c : cases) {
+        QTemporaryDir into;
+        ASSERT_TRUE(into.isValid());
+        Recorder files;
+        files.setFolder(into.path());
+        files.setMinimumSeconds(c.minimumSeconds);
+        files.setRecording(true);
+        RadioServer server(tone, c.titleEvery, 2ms);
+        RecordingDisplay shown;
+        StreamPlayer player(files, messages);
+        player.setDisplay(&shown, &shown);
+        ASSERT_TRUE(player.start(server.url()));
+        // The engine downloads ahead of what it plays, and titles change as
+        // they play: the first files take the buffered burst, later ones
+        // hold about what a title lasts.
+        const auto titles = [&] { return shown.changes.filter(QStringLiteral("song:Title ")); };
+        const int wanted = c.titleEvery == 1 ? 6 : 3;
+        ASSERT_TRUE(pumpUntil([&] { return titles().size() >= wanted; }, 60000)) << shown.changes.join(u'|').toStdString();
+        player.shutdown();
+        QCoreApplication::processEvents();
+        const QString steady = titles().at(wanted - 2).mid(5) + QStringLiteral(".mp3");
+        const QStringList kept = QDir(into.path()).entryList(QDir::Files);
+        EXPECT_EQ(kept.contains(steady), c.shortKept)
+            << c.titleEvery << " " << c.minimumSeconds << ": " << kept.join(u'|').toStdString();
+    }
+}
+
 TEST_F(PlayerThread, QuitWhileBufferingAndWhileTitlesChange)
 {
     // A slow server keeps the first player buffering; a fast one with a new
