@@ -1,13 +1,19 @@
 #include "core/PlayerState.h"
 
+void PlayerState::tell(Signal signal)
+{
+    (this->*signal)();
+    if (signal != &PlayerState::changed)
+        emit changed();
+}
+
 template <typename T>
-bool PlayerState::assign(T& field, const T& value, void (PlayerState::*signal)())
+bool PlayerState::assign(T& field, const T& value, Signal signal)
 {
     if (field == value)
         return false;
     field = value;
-    (this->*signal)();
-    emit changed();
+    tell(signal);
     return true;
 }
 
@@ -24,18 +30,15 @@ void PlayerState::setPhase(Phase phase)
 void PlayerState::setBuffering(int percent)
 {
     bufferPercent_ = percent;
-    if (!assign(phase_, Phase::Buffering, &PlayerState::phaseChanged)) {
-        emit phaseChanged(); // a new percentage
-        emit changed();
-    }
+    if (!assign(phase_, Phase::Buffering, &PlayerState::phaseChanged))
+        tell(&PlayerState::phaseChanged); // a new percentage
 }
 
 void PlayerState::setStation(const QString& caption)
 {
     // Told again even when the same: the window starts its turns with it.
     station_ = caption;
-    emit stationChanged();
-    emit changed();
+    tell(&PlayerState::stationChanged);
 }
 
 void PlayerState::setAddress(const QString& url)
@@ -47,44 +50,38 @@ void PlayerState::setTitle(const QString& title)
 {
     title_ = title;
     songLine_ = title;
-    emit songChanged();
-    emit changed();
+    tell(&PlayerState::songChanged);
 }
 
 void PlayerState::setSongNotice(const QString& text)
 {
     title_.clear();
     songLine_ = text;
-    emit songChanged();
-    emit changed();
+    tell(&PlayerState::songChanged);
 }
 
 void PlayerState::setStreamName(const QString& name)
 {
     streamName_ = name;
-    emit streamNameChanged();
-    emit changed();
+    tell(&PlayerState::streamNameChanged);
 }
 
 void PlayerState::setServerAnswer(const QString& line)
 {
     serverAnswer_ = line;
-    emit serverAnswerChanged();
-    emit changed();
+    tell(&PlayerState::serverAnswerChanged);
 }
 
 void PlayerState::setBitrate(const QString& bitrate)
 {
     bitrate_ = bitrate;
-    emit bitrateChanged();
-    emit changed();
+    tell(&PlayerState::bitrateChanged);
 }
 
 void PlayerState::setFormat(const QString& format)
 {
     format_ = format;
-    emit formatChanged();
-    emit changed();
+    tell(&PlayerState::formatChanged);
 }
 
 void PlayerState::setVolume(int volume)
@@ -95,24 +92,21 @@ void PlayerState::setVolume(int volume)
 void PlayerState::setRecording(bool on)
 {
     recording_ = on;
-    emit recordingChanged();
-    emit changed();
+    tell(&PlayerState::recordingChanged);
 }
 
 void PlayerState::failRecording(const QString& notice)
 {
     recording_ = false;
     emit recordingFailed(notice);
-    emit recordingChanged();
-    emit changed();
+    tell(&PlayerState::recordingChanged);
 }
 
 void PlayerState::setPlaylist(bool listed, const QStringList& streams)
 {
     hasPlaylist_ = listed;
     streams_ = streams;
-    emit streamsChanged();
-    emit changed();
+    tell(&PlayerState::streamsChanged);
 }
 
 void PlayerState::setSelectedStream(int index)

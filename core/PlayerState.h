@@ -80,8 +80,12 @@ signals:
     void changed();
 
 private:
+    using Signal = void (PlayerState::*)();
+    // Emits signal and then changed (once, when signal is changed itself).
+    void tell(Signal signal);
+    // Sets field and tells, only when the value differs.
     template <typename T>
-    bool assign(T& field, const T& value, void (PlayerState::*signal)());
+    bool assign(T& field, const T& value, Signal signal);
 
     Phase phase_ = Phase::Stopped;
     int bufferPercent_ = 0;
