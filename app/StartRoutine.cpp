@@ -165,7 +165,7 @@ void StartRoutine::loadMainForm()
     windows_->loadHandoff(QDBusConnection::sessionBus());
     form_->load();
     if (!ending_) {
-        mediaStatus_ = std::make_unique<PlayerMediaStatus>(form_->player());
+        mediaStatus_ = std::make_unique<PlayerMediaStatus>(form_->player(), form_->stationSteps());
         desktop_ = std::make_unique<DesktopIntegration>(*mediaStatus_, QDBusConnection::sessionBus(),
                                                          globals().userFolder, services_->messages);
     }

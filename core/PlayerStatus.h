@@ -27,6 +27,15 @@ public:
     virtual bool canPlay() const = 0;
     virtual void play() = 0;
     virtual void stop() = 0;
+    // The station playing came from a list that holds others: next() and
+    // previous() play its neighbours, round from the end to the start.
+    virtual bool canStep() const = 0;
+    virtual void next() = 0;
+    virtual void previous() = 0;
+    // Shows the player window.
+    virtual void raise() = 0;
+    // The station's logo as a file URL; empty when it has none.
+    virtual QString artUrl() const = 0;
     // The player window is on the screen: it shows the title itself.
     virtual bool isPlayerWindowVisible() const = 0;
 

@@ -7,7 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
-MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service) {}
+MprisRootAdaptor::MprisRootAdaptor(MprisService* service) : QDBusAbstractAdaptor(service), service_(*service) {}
+
+void MprisRootAdaptor::Raise()
+{
+    QMetaObject::invokeMethod(this, [this] { service_.status().raise(); }, Qt::QueuedConnection);
+}
 
 QString MprisRootAdaptor::identity() const
 {
@@ -56,6 +61,11 @@ bool MprisPlayerAdaptor::canPause() const
     return service_.canPause();
 }
 
+bool MprisPlayerAdaptor::canStep() const
+{
+    return service_.status().canStep();
+}
+
 // The player's commands run after the desktop has its answer: starting a
 // station downloads its playlist while events go on, and the desktop must
 // not wait for that. The state is looked at when the command runs, so two
@@ -88,6 +98,22 @@ void MprisPlayerAdaptor::Play()
     runAfterAnswer([](PlayerStatus& status) {
         if (!status.isPlaying() && status.canPlay())
             status.play();
+    });
+}
+
+void MprisPlayerAdaptor::Next()
+{
+    runAfterAnswer([](PlayerStatus& status) {
+        if (status.canStep())
+            status.next();
+    });
+}
+
+void MprisPlayerAdaptor::Previous()
+{
+    runAfterAnswer([](PlayerStatus& status) {
+        if (status.canStep())
+            status.previous();
     });
 }
 

@@ -26,7 +26,7 @@ public:
     explicit MprisRootAdaptor(MprisService* service);
 
     bool canQuit() const { return false; }
-    bool canRaise() const { return false; }
+    bool canRaise() const { return true; }
     bool hasTrackList() const { return false; }
     QString identity() const;
     QString desktopEntry() const;
@@ -34,8 +34,11 @@ public:
     QStringList supportedMimeTypes() const { return {}; }
 
 public slots:
-    void Raise() {}
+    void Raise();
     void Quit() {}
+
+private:
+    MprisService& service_;
 };
 
 class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
@@ -48,8 +51,8 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
-    Q_PROPERTY(bool CanGoNext READ no)
-    Q_PROPERTY(bool CanGoPrevious READ no)
+    Q_PROPERTY(bool CanGoNext READ canStep)
+    Q_PROPERTY(bool CanGoPrevious READ canStep)
     Q_PROPERTY(bool CanPlay READ canPlay)
     Q_PROPERTY(bool CanPause READ canPause)
     Q_PROPERTY(bool CanSeek READ no)
@@ -66,12 +69,13 @@ public:
     qlonglong position() const { return 0; }
     bool canPlay() const;
     bool canPause() const;
+    bool canStep() const;
     bool no() const { return false; }
     bool yes() const { return true; }
 
 public slots:
-    void Next() {}
-    void Previous() {}
+    void Next();
+    void Previous();
     void Pause();
     void PlayPause();
     void Stop();

@@ -74,6 +74,8 @@ QVariantMap MprisService::metadata() const
         values.insert(QStringLiteral("xesam:artist"), QStringList{track.artist});
     if (!station.isEmpty())
         values.insert(QStringLiteral("xesam:album"), station);
+    if (const QString logo = status_.artUrl(); !logo.isEmpty())
+        values.insert(QStringLiteral("mpris:artUrl"), logo);
     return values;
 }
 
@@ -89,7 +91,7 @@ bool MprisService::canPause() const
 
 MprisService::Snapshot MprisService::snapshot() const
 {
-    return {playbackStatus(), metadata(), volume(), status_.canPlay(), canPause()};
+    return {playbackStatus(), metadata(), volume(), status_.canPlay(), canPause(), status_.canStep()};
 }
 
 void MprisService::onStatusChanged()
@@ -111,6 +113,10 @@ void MprisService::onStatusChanged()
         changed.insert(QStringLiteral("CanPlay"), now.canPlay);
     if (now.canPause != sent_.canPause)
         changed.insert(QStringLiteral("CanPause"), now.canPause);
+    if (now.canStep != sent_.canStep) {
+        changed.insert(QStringLiteral("CanGoNext"), now.canStep);
+        changed.insert(QStringLiteral("CanGoPrevious"), now.canStep);
+    }
     sent_ = now;
     if (changed.isEmpty() || !name_)
         return;

@@ -48,6 +48,7 @@ private:
         double volume = 0;
         bool canPlay = false;
         bool canPause = false;
+        bool canStep = false;
     };
     Snapshot snapshot() const;
     void onStatusChanged();

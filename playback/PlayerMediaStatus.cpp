@@ -1,11 +1,14 @@
 #include "playback/PlayerMediaStatus.h"
 
+#include "core/StationSteps.h"
+
 #include "playback/Player.h"
 #include "playback/PlayerWindow.h"
 
 #include <QEvent>
 
-PlayerMediaStatus::PlayerMediaStatus(Player& player, QObject* parent) : PlayerStatus(parent), player_(player)
+PlayerMediaStatus::PlayerMediaStatus(Player& player, StationSteps& steps, QObject* parent)
+    : PlayerStatus(parent), player_(player), steps_(steps)
 {
     connect(&player_.state(), &PlayerState::changed, this, &PlayerStatus::changed);
     watchWindow();
@@ -46,12 +49,17 @@ void PlayerMediaStatus::setVolume(int volume)
 
 bool PlayerMediaStatus::canPlay() const
 {
-    return !player_.state().streams().isEmpty();
+    return !player_.state().streams().isEmpty() || steps_.hasLastStation();
 }
 
 void PlayerMediaStatus::play()
 {
-    player_.startplayer(0);
+    // Before the first station of this run the one played last comes back
+    // whole: its caption and a fresh playlist.
+    if (player_.state().station().isEmpty() && steps_.hasLastStation())
+        steps_.playLastStation();
+    else
+        player_.startplayer(0);
 }
 
 void PlayerMediaStatus::stop()
@@ -63,6 +71,34 @@ bool PlayerMediaStatus::isPlayerWindowVisible() const
 {
     const PlayerWindow* window = player_.loadedWindow();
     return window && window->isVisible();
+}
+
+bool PlayerMediaStatus::canStep() const
+{
+    return isPlaying() && steps_.hasNeighbours();
+}
+
+void PlayerMediaStatus::next()
+{
+    steps_.step(+1);
+}
+
+void PlayerMediaStatus::previous()
+{
+    steps_.step(-1);
+}
+
+void PlayerMediaStatus::raise()
+{
+    if (PlayerWindow* window = player_.window()) {
+        window->showWindow();
+        window->activateWindow();
+    }
+}
+
+QString PlayerMediaStatus::artUrl() const
+{
+    return {};
 }
 
 bool PlayerMediaStatus::eventFilter(QObject* watched, QEvent* event)

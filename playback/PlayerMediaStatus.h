@@ -1,16 +1,18 @@
 #pragma once
 // The internal player as the desktop's media controls and title
 // notifications see it (core/PlayerStatus): a view of the player's state,
-// commands given to the player.
+// commands given to the player, and the steps through the station lists
+// given to the lists' owner.
 
 #include "core/PlayerStatus.h"
 
 class Player;
+class StationSteps;
 
 class PlayerMediaStatus : public PlayerStatus {
     Q_OBJECT
 public:
-    explicit PlayerMediaStatus(Player& player, QObject* parent = nullptr);
+    PlayerMediaStatus(Player& player, StationSteps& steps, QObject* parent = nullptr);
 
     bool isPlaying() const override;
     QString stationName() const override;
@@ -21,6 +23,11 @@ public:
     void play() override;
     void stop() override;
     bool isPlayerWindowVisible() const override;
+    bool canStep() const override;
+    void next() override;
+    void previous() override;
+    void raise() override;
+    QString artUrl() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,4 +37,5 @@ private:
     void watchWindow();
 
     Player& player_;
+    StationSteps& steps_;
 };

@@ -13,6 +13,7 @@
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/SpecialsList.h"
+#include "traymenu/StationWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,22 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
                                        texts_);
     translatableWindows_.add(player_.get());
     new PlayerMenuView(player_->state(), menus.subplayerplay, menus.subplayerstop, menus.mnurecordstream, this);
+    std::vector<MenuModel*> lists{menus.subfavs, menus.subspecial};
+    lists.insert(lists.end(), menus.subgenre.begin(), menus.subgenre.end());
+    stationWalk_ = std::make_unique<StationWalk>(
+        std::move(lists),
+        [this](MenuModel& list, int index) {
+            subgenroutine(list, index);
+            if (!unloading_)
+                setNormalIcon();
+        },
+        [this](const QString& caption, const QString& address) { playStationAlone(caption, address); });
     connectMenus();
+}
+
+StationSteps& Form1::stationSteps()
+{
+    return *stationWalk_;
 }
 
 Form1::~Form1()
@@ -61,6 +77,7 @@ void Form1::load()
     actualSelection_ = ActualSelection{};
 
     readSettings();
+    stationWalk_->readLastStation(g.userFolder);
     player_->setVolume(g.volume);
     loadNormalLookAtStart();
     if (unloading_)

@@ -25,6 +25,8 @@
 class EditFavs;
 class FavoritesFile;
 class SpecialsList;
+class StationSteps;
+class StationWalk;
 class ReloadForm;
 
 // The item the click routine handled last; Tag "0" (the number 0) before the first click.
@@ -81,6 +83,8 @@ public:
 
     // The internal player, its windows and the stream list.
     Player& player() { return *player_; }
+    // The media keys' steps through the station lists.
+    StationSteps& stationSteps();
 
     // Rebuilds the specials submenu, captions shortened to maxchar; the
     // entries keep their full titles for the rewrite.
@@ -141,6 +145,12 @@ private:
     // windows and the registered windows from them.
     void applyTexts(const Texts& texts) override;
 
+    // The click routine's parts: the selection and the working look, then
+    // the station's playlist and its caption (and check mark, from a list).
+    void beginClick(const QString& tag, const QString& caption);
+    void playClickedStation(const QString& address, MenuModel* menu, int index, const QString& caption);
+    // The click routine for a station of no list (the one played last time).
+    void playStationAlone(const QString& caption, const QString& address);
     void addTrayIcon();
     void clearStationChecks();
     void ladefavs(MenuModel& menu, const QString& path);
@@ -172,6 +182,7 @@ private:
     std::unique_ptr<ReloadForm> reloadform_;
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Player> player_;
+    std::unique_ptr<StationWalk> stationWalk_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
     QIcon picture1_;                       // the current tray look

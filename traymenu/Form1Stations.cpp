@@ -8,6 +8,7 @@
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/SpecialsList.h"
+#include "traymenu/StationWalk.h"
 
 #include <QAction>
 
@@ -24,21 +25,45 @@ void Form1::subgenroutine(MenuModel& menu, int index)
 {
     if (!menu.isValidIndex(index))
         return;
-    setWorkingIcon();
     const QString tag = menu.tag(index);
-    actualSelection_ = ActualSelection{tag, menu.caption(index)};
-    setFormCaption(kLoadingCaption);
-
+    beginClick(tag, menu.caption(index));
     if (isCommandTag(tag)) {
         directory_->commandClicked(menu);
     } else {
         clearStationChecks();
         directory_->stationStarted(menu, index);
-        player_->playstation(tag);
-        if (unloading_)
-            return; // the end came while the playlist was fetched or a box was open
-        menu.setChecked(index, true);
-        player_->setStation(menu.caption(index));
+        stationWalk_->started(menu, index);
+        playClickedStation(tag, &menu, index, QString());
+    }
+}
+
+void Form1::playStationAlone(const QString& caption, const QString& address)
+{
+    beginClick(address, caption);
+    clearStationChecks();
+    stationWalk_->startedAlone(caption, address);
+    playClickedStation(address, nullptr, -1, caption);
+    if (!unloading_)
+        setNormalIcon();
+}
+
+void Form1::beginClick(const QString& tag, const QString& caption)
+{
+    setWorkingIcon();
+    actualSelection_ = ActualSelection{tag, caption};
+    setFormCaption(kLoadingCaption);
+}
+
+void Form1::playClickedStation(const QString& address, MenuModel* menu, int index, const QString& caption)
+{
+    player_->playstation(address);
+    if (unloading_)
+        return; // the end came while the playlist was fetched or a box was open
+    if (menu) {
+        menu->setChecked(index, true);
+        player_->setStation(menu->caption(index));
+    } else {
+        player_->setStation(caption);
     }
 }
 

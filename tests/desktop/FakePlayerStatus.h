@@ -36,6 +36,16 @@ public:
         emit changed();
     }
     bool isPlayerWindowVisible() const override { return windowVisible; }
+    bool canStep() const override { return playing && stepping; }
+    void next() override { commands.append(QStringLiteral("next")); }
+    void previous() override { commands.append(QStringLiteral("previous")); }
+    void raise() override
+    {
+        commands.append(QStringLiteral("raise"));
+        windowVisible = true;
+        emit changed();
+    }
+    QString artUrl() const override { return logo; }
 
     // A station starts with its first title.
     void start(const QString& name, const QString& firstTitle)
@@ -56,6 +66,8 @@ public:
     QString streamTitle;
     int level = 10000;
     bool windowVisible = false;
+    bool stepping = false;
+    QString logo;
     QStringList commands;
     std::function<void()> whilePlayStarts;
 };

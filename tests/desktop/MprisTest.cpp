@@ -87,7 +87,7 @@ protected:
     // Lets the signals sent so far arrive.
     void settle()
     {
-        command(QStringLiteral("Next")); // a round trip behind every signal sent before it
+        get(kRoot, QStringLiteral("Identity")); // a round trip behind every signal sent before it
     }
 
     FakePlayerStatus player;
@@ -102,6 +102,7 @@ TEST_F(MprisTest, TheDesktopReadsWhoWeAreAndWhatPlays)
     EXPECT_EQ(get(kRoot, "Identity").toString(), QStringLiteral("Tunelark"));
     EXPECT_EQ(get(kRoot, "DesktopEntry").toString(), QStringLiteral("tunelark"));
     EXPECT_EQ(get(kRoot, "CanQuit").toBool(), false);
+    EXPECT_EQ(get(kRoot, "CanRaise").toBool(), true);
     EXPECT_EQ(getText("PlaybackStatus"), QStringLiteral("Stopped"));
     EXPECT_EQ(getText("Metadata"), QStringLiteral("{mpris:trackid:/org/mpris/MediaPlayer2/TrackList/NoTrack}"));
     EXPECT_EQ(get(kPlayer, "CanPlay").toBool(), false);
@@ -144,7 +145,7 @@ TEST_F(MprisTest, CommandsReachThePlayerAndPauseStopsTheStream)
     command("Play");
     command("Stop");
     command("Stop");
-    for (const char* ignored : {"Next", "Previous"})
+    for (const char* ignored : {"Next", "Previous"}) // a station of no list
         EXPECT_EQ(command(ignored).type(), QDBusMessage::ReplyMessage);
     EXPECT_EQ(player.commands, (QStringList{"stop", "play", "stop", "play", "stop"}));
 
@@ -208,6 +209,29 @@ TEST_F(MprisTest, EveryChangeIsSignalledOnceWithWhatChanged)
          "PlaybackStatus=Stopped"},
     };
     EXPECT_EQ(recorder.changes, expected);
+}
+
+TEST_F(MprisTest, AStationFromAListStepsToItsNeighboursAndShowsItsLogo)
+{
+    player.stepping = true;
+    player.logo = QStringLiteral("file:///tmp/logos/lark.png");
+    EXPECT_EQ(get(kPlayer, "CanGoNext").toBool(), false); // nothing plays
+    player.start(QStringLiteral("Lark FM"), QString());
+    EXPECT_EQ(get(kPlayer, "CanGoNext").toBool(), true);
+    EXPECT_EQ(get(kPlayer, "CanGoPrevious").toBool(), true);
+    EXPECT_EQ(getText("Metadata"), QStringLiteral("{mpris:artUrl:file:///tmp/logos/lark.png mpris:trackid:/org/velquor/"
+                                                  "tunelark/track/1 xesam:album:Lark FM xesam:title:Lark FM}"));
+    command("Next");
+    command("Previous");
+    call(MprisService::kServiceName, MprisService::kObjectPath, kRoot, QStringLiteral("Raise"));
+    ASSERT_TRUE(waitUntil([&] { return player.commands.size() == 3; }));
+    EXPECT_EQ(player.commands, (QStringList{"next", "previous", "raise"}));
+    player.stop();
+    settle();
+    ASSERT_FALSE(recorder.changes.isEmpty());
+    EXPECT_TRUE(recorder.changes.first().contains(QStringLiteral("CanGoNext=true")));
+    EXPECT_TRUE(recorder.changes.last().contains(QStringLiteral("CanGoNext=false")));
+    EXPECT_TRUE(recorder.changes.last().contains(QStringLiteral("CanGoPrevious=false")));
 }
 
 TEST_F(MprisTest, ASecondPlayerWaitsForTheNameSaysSoOnceAndTakesItWhenTheFirstLeaves)

@@ -19,6 +19,7 @@
 #include "playback/StreamPlayer.h"
 #include "resources/Resources.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 #include "AfterTag.h"
 
@@ -361,7 +362,8 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
         QAction play, stop, record;
         PlayerMenuView menu(player.state(), &play, &stop, &record);
         player.readplaylist(QString());
-        PlayerMediaStatus status(player);
+        NoStationSteps noSteps;
+        PlayerMediaStatus status(player, noSteps);
         // What the media controls are told (no bus here: its thread is not for ThreadSanitizer).
         std::vector<bool> told;
         QObject::connect(&status, &PlayerStatus::changed, [&] { told.push_back(status.isPlaying()); });
@@ -384,7 +386,7 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
 class PlayerViews {
 public:
     explicit PlayerViews(Player& player)
-        : player_(player), menu_(player.state(), &play, &stop, &record), status_(player)
+        : player_(player), menu_(player.state(), &play, &stop, &record), status_(player, noSteps_)
     {
     }
     // The player window, the Player menu items and what the media controls read, against the state.
@@ -410,6 +412,7 @@ public:
 private:
     Player& player_;
     PlayerMenuView menu_;
+    NoStationSteps noSteps_;
     PlayerMediaStatus status_;
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/DesktopShell.h"
+#include "core/StationSteps.h"
 #include "platform/Downloader.h"
 
 // Every download answered with an empty result, nothing fetched.
@@ -19,4 +20,13 @@ class NoShell : public DesktopShell {
 public:
     void open(const QString&) override {}
     void runCommand(const QString&) override {}
+};
+
+// No station lists to step through, no station played before.
+class NoStationSteps : public StationSteps {
+public:
+    bool hasNeighbours() const override { return false; }
+    void step(int) override {}
+    bool hasLastStation() const override { return false; }
+    void playLastStation() override {}
 };
