@@ -61,6 +61,11 @@ void AuxiliaryWindows::showSpecialsHead()
     form_.showSpecialsHead(true);
 }
 
+void AuxiliaryWindows::rereadFavorites()
+{
+    form_.showFavoritesFileNow();
+}
+
 bool AuxiliaryWindows::writeSpecials()
 {
     if (!form_.specialsExpired())

@@ -38,6 +38,7 @@ private:
     // SpecialsHost
     void rebuildSpecials(const QString& path) override;
     void showSpecialsHead() override;
+    void rereadFavorites() override;
 
     // TranslatableWindow: a loaded about dialog takes a new language at
     // once; one loaded later reads the main form's texts when it is built.

@@ -10,5 +10,6 @@ inline const QString kHandoffPath = QStringLiteral("/vozivur");
 inline const QString kHandoffInterface = QStringLiteral("org.velquor.vozivur");
 inline const QString kHandoffMethod = QStringLiteral("CopyData");
 
-// The one code the window acts on: special.dat was changed.
+// The codes the window acts on: special.dat was changed; favs.dat was changed.
 inline constexpr unsigned kSpecialsChanged = 1;
+inline constexpr unsigned kFavoritesChanged = 2;

@@ -62,6 +62,11 @@ void HandoffWindow::unload()
 
 void HandoffWindow::handoffProc(unsigned code)
 {
+    if (code == kFavoritesChanged) {
+        host_.rereadFavorites();
+        traceEvent("favorites-reread");
+        return;
+    }
     if (code != kSpecialsChanged)
         return;
     ++rebuilds_;

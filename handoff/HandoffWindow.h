@@ -2,7 +2,8 @@
 // The hidden hand-off window "vozivur": other programs that changed the
 // user's special.dat call CopyData(1) on it over the session bus, and the
 // "Own" submenu is rebuilt from the file before their call returns; the
-// calls that arrive together share one rebuild. It is
+// calls that arrive together share one rebuild. CopyData(2) after a change
+// of favs.dat shows the file's favorites before it returns. It is
 // loaded early in the main form's load and unloaded first at shutdown;
 // while it is not loaded, the program owns no name on the bus.
 
@@ -38,7 +39,8 @@ public:
     void unload();
     bool isLoaded() const { return !busName_.isEmpty(); }
 
-    // What a call does: code 1 rebuilds the submenu, every other code nothing.
+    // What a call does: code 1 rebuilds the submenu, code 2 has the favorites
+    // re-read, every other code nothing.
     void handoffProc(unsigned code);
 
     // A rebuild once control is back in the event loop; every request made

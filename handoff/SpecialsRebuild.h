@@ -13,6 +13,9 @@ public:
     virtual void rebuildSpecials(const QString& path) = 0;
     // Head "Own" and its separator shown and the head enabled.
     virtual void showSpecialsHead() = 0;
+    // favs.dat was changed by another program: the favorites as it is now,
+    // with the run's own changes on top.
+    virtual void rereadFavorites() = 0;
 };
 
 // The user folder's special.dat read into the submenu; without that file

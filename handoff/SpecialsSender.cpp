@@ -3,6 +3,7 @@
 #include "core/ListFileLock.h"
 #include "core/ListLine.h"
 #include "core/TextFile.h"
+#include "handoff/FavoritesSender.h"
 #include "handoff/HandoffAddress.h"
 #include "handoff/HandoffBus.h"
 #include "platform/SingleInstance.h"
@@ -45,7 +46,7 @@ bool readExistingLines(const QString& path, QStringList* lines)
 }
 
 // CopyData(1) to the program with that unique name on the bus; none when empty.
-NotifyOutcome notifyProgramAt(const QDBusConnection& bus, const QString& uniqueName, QString* error)
+NotifyOutcome notifyProgramAt(const QDBusConnection& bus, const QString& uniqueName, unsigned code, QString* error)
 {
     if (!bus.isConnected())
         return NotifyOutcome::NotRunning;
@@ -59,7 +60,7 @@ NotifyOutcome notifyProgramAt(const QDBusConnection& bus, const QString& uniqueN
     }
     QDBusMessage call = QDBusMessage::createMethodCall(uniqueName, kHandoffPath, kHandoffInterface, kHandoffMethod);
     call.setAutoStartService(false);
-    call << kSpecialsChanged;
+    call << code;
     const QDBusMessage reply = QDBusConnection(bus).call(call, QDBus::Block, kReplyTimeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage)
         return NotifyOutcome::Notified;
@@ -138,22 +139,26 @@ SenderResult appendOwnEntry(const QString& userDataFolder, const QString& title,
     return {true, QStringLiteral("added \"%1\" to %2.").arg(title, path)};
 }
 
-NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error)
+NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error, unsigned code)
 {
-    return notifyProgramAt(bus, handoffNameIn(instanceLockNote(), bus), error);
+    return notifyProgramAt(bus, handoffNameIn(instanceLockNote(), bus), code, error);
 }
 
 bool isSenderCommand(const QStringList& arguments)
 {
-    return !arguments.isEmpty() && (arguments.first() == kAddOwn || arguments.first() == kNotifySpecials);
+    return !arguments.isEmpty()
+           && (arguments.first() == kAddOwn || arguments.first() == kNotifySpecials || isFavoritesCommand(arguments));
 }
 
 int runSenderCommand(const QStringList& arguments, const QString& userDataFolder, const QDBusConnection& bus)
 {
+    if (isFavoritesCommand(arguments))
+        return finish(runFavoritesCommand(arguments, userDataFolder, bus));
     if (arguments.size() == 1 && arguments.first() == kNotifySpecials)
         return finish(notifyResult(bus, QString(), false));
     if (arguments.size() != 3 || arguments.first() != kAddOwn)
-        return finish({false, QStringLiteral("usage: tunelark --add-own TITLE ADDRESS | tunelark --notify-specials")});
+        return finish({false, QStringLiteral("usage: tunelark --add-own TITLE ADDRESS | tunelark --notify-specials | "
+                                             "tunelark --export-favorites FILE | tunelark --import-favorites FILE")});
     const SenderResult added = appendOwnEntry(userDataFolder, arguments[1], arguments[2]);
     if (!added.ok)
         return finish(added);

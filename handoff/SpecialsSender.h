@@ -26,7 +26,8 @@ enum class NotifyOutcome { Notified, NotRunning, Failed };
 // Calls CopyData(1) on the running program, found by the note in its
 // instance lock (HandoffAddress.h), and waits for its reply. A program that
 // merely holds the well-known name is not called (error then says so).
-NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error = nullptr);
+// code says what changed (HandoffBus.h).
+NotifyOutcome notifyRunningProgram(const QDBusConnection& bus, QString* error = nullptr, unsigned code = 1);
 
 // True when the command line asks for one of the sender commands.
 bool isSenderCommand(const QStringList& arguments);

@@ -3,6 +3,7 @@
 #include "core/Texts.h"
 #include "platform/MenuView.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -15,6 +16,19 @@ namespace {
 constexpr int kTagRole = Qt::UserRole;
 // Room beside the name column, 300 twips at 15 twips per pixel.
 constexpr int kColumnMargin = 20;
+const QString kPlaylistPatterns = QStringLiteral(" (*.m3u *.m3u8 *.pls *.xspf)");
+
+QString fileDialog(QWidget* parent, bool save, const QString& filter)
+{
+    if (!save)
+        return QFileDialog::getOpenFileName(parent, {}, {}, filter);
+    QFileDialog dialog(parent, {}, {}, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("m3u"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
 } // namespace
 
 EditFavs::EditFavs(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -35,9 +49,17 @@ EditFavs::EditFavs(QWidget* parent) : QWidget(parent, Qt::Window)
     Command2->setObjectName(QStringLiteral("Command2"));
     Command3 = new QPushButton(QStringLiteral("Cancel"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
+    Command4 = new QPushButton(QStringLiteral("Export..."), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command5 = new QPushButton(QStringLiteral("Import..."), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    chooseFile_ = fileDialog;
+    filter_ = QStringLiteral("Playlists") + kPlaylistPatterns;
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Command1);
+    buttons->addWidget(Command4);
+    buttons->addWidget(Command5);
     buttons->addStretch();
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
@@ -50,19 +72,53 @@ EditFavs::EditFavs(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Command1, &QPushButton::clicked, this, [this] { removeCheckedRows(); });
     connect(Command2, &QPushButton::clicked, this, [this] { accept(); });
     connect(Command3, &QPushButton::clicked, this, &QWidget::hide);
+    connect(Command4, &QPushButton::clicked, this, [this] { exportChosen(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { importChosen(); });
 }
 
 void EditFavs::fill(const std::vector<Station>& entries)
 {
     ListView1->clear();
     removed_.clear();
-    for (const Station& entry : entries) {
-        auto* item = new QTreeWidgetItem(ListView1, {entry.caption});
-        item->setData(0, kTagRole, entry.address);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Unchecked);
-    }
+    for (const Station& entry : entries)
+        addRow(entry);
     Command1->setEnabled(false);
+}
+
+void EditFavs::refill(const std::vector<Station>& entries)
+{
+    std::vector<Station> gone = removed_;
+    ListView1->clear();
+    for (const Station& entry : entries) {
+        const auto removed = std::find(gone.begin(), gone.end(), entry);
+        if (removed != gone.end())
+            gone.erase(removed);
+        else
+            addRow(entry);
+    }
+    updateRemoveButton();
+}
+
+void EditFavs::addRow(const Station& entry)
+{
+    auto* item = new QTreeWidgetItem(ListView1, {entry.caption});
+    item->setData(0, kTagRole, entry.address);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(0, Qt::Unchecked);
+}
+
+void EditFavs::exportChosen()
+{
+    const QString path = chooseFile_(this, true, filter_);
+    if (!path.isEmpty())
+        emit exportRequested(path, rows());
+}
+
+void EditFavs::importChosen()
+{
+    const QString path = chooseFile_(this, false, filter_);
+    if (!path.isEmpty())
+        emit importRequested(path);
 }
 
 std::vector<Station> EditFavs::rows() const
@@ -122,4 +178,7 @@ void EditFavs::applyTexts(const Texts& texts)
     Command1->setText(MenuView::displayText(texts[TextId::OrganizerRemove]));
     Command2->setText(MenuView::displayText(texts[TextId::Ok]));
     Command3->setText(MenuView::displayText(texts[TextId::Cancel]));
+    Command4->setText(MenuView::displayText(texts[TextId::OrganizerExport]));
+    Command5->setText(MenuView::displayText(texts[TextId::OrganizerImport]));
+    filter_ = texts[TextId::PlaylistFiles] + kPlaylistPatterns;
 }

@@ -4,6 +4,8 @@
 #include "core/ListLine.h"
 #include "core/MenuModel.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void ladefavs(MenuModel& menu, const QString& path)
@@ -32,17 +34,15 @@ void replaceFavorites(MenuModel& menu, const std::vector<Station>& entries)
         menu.append(entry.caption, entry.address);
 }
 
-namespace {
-QString userFile()
+QString FavoritesFile::userFile()
 {
     return globals().dataFolder() + QStringLiteral("/favs.dat");
 }
 
-QString shippedFile()
+QString FavoritesFile::shippedFile()
 {
     return globals().installationDataFolder() + QStringLiteral("/favs.dat");
 }
-} // namespace
 
 FavoritesFile::FavoritesFile(MenuModel& menu) : menu_(menu) {}
 
@@ -75,8 +75,30 @@ void FavoritesFile::showFileNow()
     const ListRead file = readListWithFallback(userFile(), shippedFile());
     if (file.status == ReadStatus::Unreadable)
         return;
-    show(rebaseEdits(file.lines, edits(), readFavoriteLine).rows);
+    std::vector<ListRow> rows = rebaseEdits(file.lines, edits(), readFavoriteLine).rows;
     read_ = rowsOfLines(file.lines, readFavoriteLine);
+    QSet<QString> inFile;
+    for (const ListRow& row : read_)
+        inFile.insert(row.address);
+    std::erase_if(rows, [&](const ListRow& row) { return row.origin.isEmpty() && inFile.contains(row.address); });
+    show(rows);
+}
+
+bool FavoritesFile::holdsAddress(const QString& address) const
+{
+    for (int i = kFirstFavorite; i < menu_.count(); ++i) {
+        if (menu_.tag(i) == address)
+            return true;
+    }
+    return false;
+}
+
+QStringList FavoritesFile::addresses() const
+{
+    QStringList list;
+    for (int i = kFirstFavorite; i < menu_.count(); ++i)
+        list.append(menu_.tag(i));
+    return list;
 }
 
 void FavoritesFile::remove(const std::vector<Station>& gone)

@@ -36,8 +36,16 @@ public:
     // ladefavs, remembering what was read.
     void load(const QString& path);
     // The menu anew from the file as it is now, with its additions and
-    // removals kept on top. A file that cannot be read changes nothing.
+    // removals kept on top; an addition the file now holds too (same
+    // address) is shown once. A file that cannot be read changes nothing.
     void showFileNow();
+    // True when a favorite of the menu has that address.
+    bool holdsAddress(const QString& address) const;
+    // The addresses of the menu's favorites.
+    QStringList addresses() const;
+    // favs.dat of the user's folder and the installation's copy.
+    static QString userFile();
+    static QString shippedFile();
     // Removes the first favorites equal to gone (the organiser's removals);
     // the others, also those added meanwhile, stay.
     void remove(const std::vector<Station>& gone);

@@ -92,6 +92,9 @@ public:
     // Head "Own" and its separator shown (and the head enabled) or hidden.
     void showSpecialsHead(bool shown);
     SpecialsList& specials() { return *specials_; }
+    // Another program changed favs.dat: the menu (and an open organiser)
+    // show it with this run's changes on top.
+    void showFavoritesFileNow();
     bool specialsExpired() const { return specialsExpired_; }
     const QString& todayStamp() const { return todayStamp_; }
 
@@ -155,6 +158,9 @@ private:
     void clearStationChecks();
     void ladefavs(MenuModel& menu, const QString& path);
     void favoritesClicked(int index);
+    // The organiser's "Export..." and "Import...", with the outcome told.
+    void exportFavoritesTo(const QString& path, const std::vector<Station>& rows);
+    void importFavoritesFrom(const QString& path);
     void specialsClicked(int index);
     void buildMenus();
     void connectMenus();

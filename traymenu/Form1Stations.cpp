@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/KeptFiles.h"
 #include "core/MenuModel.h"
+#include "core/Texts.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/SpecialsList.h"
@@ -116,7 +117,11 @@ void Form1::favoritesClicked(int index)
 {
     if (index == 0) {
         // A command item as a favorite would turn the favorites into a genre list.
-        if (actualSelection_.isSet() && !isCommandTag(actualSelection_.tag))
+        if (!actualSelection_.isSet() || isCommandTag(actualSelection_.tag))
+            return;
+        if (favorites_->holdsAddress(actualSelection_.tag))
+            report(texts_[TextId::AlreadyFavorite].arg(actualSelection_.caption));
+        else
             menus.subfavs->append(actualSelection_.caption, actualSelection_.tag);
     } else if (index == 1) {
         // The organiser shows favs.dat as it is now, with this run's changes.

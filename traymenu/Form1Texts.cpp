@@ -69,6 +69,10 @@ EditFavs& Form1::editfavs()
         editfavs_ = new EditFavs;
         connect(editfavs_, &EditFavs::accepted, this,
                 [this](const std::vector<Station>& removed) { favorites_->remove(removed); });
+        connect(editfavs_, &EditFavs::exportRequested, this,
+                [this](const QString& path, const std::vector<Station>& rows) { exportFavoritesTo(path, rows); });
+        connect(editfavs_, &EditFavs::importRequested, this,
+                [this](const QString& path) { importFavoritesFrom(path); });
         translatableWindows_.addTranslated(*editfavs_, texts_);
     }
     return *editfavs_;

@@ -812,3 +812,48 @@ TEST(ProgramProcess, AProgramAnsweringForTheHandoffNameIsNotTakenForTunelark)
     EXPECT_EQ(notify.finish(), 1) << notify.output().toStdString();
     EXPECT_TRUE(notify.output().contains("not running")) << notify.output().toStdString();
 }
+
+TEST(ProgramProcess, ImportedFavoritesReachTheRunningProgramAndTheFileKeepsThem)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    Sandbox box;
+    box.busAddress = bus.address();
+    const QString favorites = box.userFolder() + QStringLiteral("/data/favs.dat");
+    writeFile(favorites, "Old%#$http://a/old.pls\r\n");
+    Program program(box, {QStringLiteral("-nos")});
+    ASSERT_TRUE(program.waitUntilLoaded());
+
+    const QString in = box.path(QStringLiteral("in.xspf"));
+    writeFile(in, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
+                  "<trackList><track><location>http://a/new.pls</location><title>Neue Welle</title></track>"
+                  "<track><location>file:///etc/hostname</location><title>Local</title></track>"
+                  "<track><location>http://a/old.pls</location></track></trackList></playlist>\n");
+    Sender import(box, {QStringLiteral("--import-favorites"), in});
+    ASSERT_EQ(import.finish(), 0) << import.output().toStdString();
+    EXPECT_TRUE(import.output().contains("imported 1 favorites; 1 already there; 1 not imported"))
+        << import.output().toStdString();
+    EXPECT_TRUE(import.output().contains("Tunelark shows them now.")) << import.output().toStdString();
+    EXPECT_EQ(box.traceEvents().count(QStringLiteral("favorites-reread")), 1);
+
+    const QString out = box.path(QStringLiteral("out.m3u"));
+    Sender exported(box, {QStringLiteral("--export-favorites"), out});
+    ASSERT_EQ(exported.finish(), 0) << exported.output().toStdString();
+    EXPECT_EQ(readAll(out), "#EXTM3U\r\n#EXTINF:-1,Old\r\nhttp://a/old.pls\r\n#EXTINF:-1,Neue Welle\r\nhttp://a/new.pls\r\n");
+    Sender unknown(box, {QStringLiteral("--export-favorites"), box.path(QStringLiteral("out.txt"))});
+    EXPECT_EQ(unknown.finish(), 1);
+    EXPECT_TRUE(unknown.output().contains(".m3u, .pls or .xspf")) << unknown.output().toStdString();
+
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+    EXPECT_EQ(readAll(favorites), "Old%#$http://a/old.pls\r\nNeue Welle%#$http://a/new.pls\r\n");
+
+    // Not running: the file alone, and a file that is no playlist changes nothing.
+    writeFile(box.path(QStringLiteral("junk.pls")), QByteArray("\x00\x01\x02\x03junk", 8));
+    Sender junk(box, {QStringLiteral("--import-favorites"), box.path(QStringLiteral("junk.pls"))});
+    EXPECT_EQ(junk.finish(), 1);
+    EXPECT_TRUE(junk.output().contains("no M3U, PLS or XSPF playlist")) << junk.output().toStdString();
+    Sender again(box, {QStringLiteral("--import-favorites"), out});
+    EXPECT_EQ(again.finish(), 0) << again.output().toStdString();
+    EXPECT_TRUE(again.output().contains("imported 0 favorites; 2 already there")) << again.output().toStdString();
+    EXPECT_EQ(readAll(favorites), "Old%#$http://a/old.pls\r\nNeue Welle%#$http://a/new.pls\r\n");
+}

@@ -46,7 +46,7 @@ bool setFolderWritable(const QString& path, bool writable)
 }
 } // namespace
 
-TEST_F(TrayMenuTest, AddActualSelectionNeedsAStationClickAndAddsEachTime)
+TEST_F(TrayMenuTest, AddActualSelectionNeedsAStationClickAndAddsAStationOnce)
 {
     Form1& f = loadForm();
     click(*f.menus.subfavs, 0);
@@ -55,8 +55,10 @@ TEST_F(TrayMenuTest, AddActualSelectionNeedsAStationClickAndAddsEachTime)
     addStations(*f.menus.subgenre[7], {{"Jazz ...", kJazz}});
     click(*f.menus.subgenre[7], 1);
     click(*f.menus.subfavs, 0);
+    EXPECT_TRUE(messages_.texts.isEmpty());
     click(*f.menus.subfavs, 0);
-    EXPECT_EQ(entries(*f.menus.subfavs), (std::vector<Fav>{{"Jazz ...", kJazz}, {"Jazz ...", kJazz}}));
+    EXPECT_EQ(entries(*f.menus.subfavs), (std::vector<Fav>{{"Jazz ...", kJazz}}));
+    EXPECT_EQ(messages_.texts, QStringList{"Jazz ... is already a favorite."});
 }
 
 TEST_F(TrayMenuTest, AddActualSelectionIgnoresCommandItems)
@@ -235,4 +237,70 @@ TEST_F(TrayMenuTest, HugeListsLoadAndTheFavoritesAreWrittenBackWhole)
 
     ASSERT_TRUE(f.writeFavorites());
     EXPECT_EQ(readFile(userData("favs.dat")), lines);
+}
+
+// "Export..." writes the rows the organiser shows; "Import..." merges into
+// favs.dat and the organiser and the menu show the result at once.
+TEST_F(TrayMenuTest, OrganiserExportsItsRowsAndImportsIntoFileMenuAndList)
+{
+    writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\nB%#$http://a/b.pls\r\n");
+    Form1& f = loadForm();
+    addStations(*f.menus.subgenre[7], {{"Jazz", kJazz}});
+    click(*f.menus.subgenre[7], 1);
+    click(*f.menus.subfavs, 0); // an addition of the run, not yet in the file
+    click(*f.menus.subfavs, 1);
+    EditFavs& organiser = f.editfavs();
+    const QString out = dir_.filePath(QStringLiteral("out.pls"));
+    const QString in = dir_.filePath(QStringLiteral("in.m3u"));
+    std::vector<bool> asked;
+    organiser.setFileChooser([&](QWidget*, bool save, const QString& filter) {
+        asked.push_back(save);
+        EXPECT_TRUE(filter.contains(QStringLiteral("*.xspf"))) << filter.toStdString();
+        return save ? out : in;
+    });
+    organiser.ListView1->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    organiser.Command1->click();
+
+    organiser.Command4->click();
+    EXPECT_EQ(readFile(out), "[playlist]\r\nFile1=http://a/b.pls\r\nTitle1=B\r\nLength1=-1\r\n"
+                             "File2=" + kJazz.toUtf8() + "\r\nTitle2=Jazz\r\nLength2=-1\r\n"
+                             "NumberOfEntries=2\r\nVersion=2\r\n");
+    EXPECT_EQ(messages_.texts, QStringList{QStringLiteral("2 favorites exported to %1.").arg(out)});
+
+    writeFile(in, "#EXTM3U\n#EXTINF:-1,B again\nhttp://a/b.pls\n#EXTINF:-1,Jazz again\n" + kJazz.toUtf8()
+                      + "\nfile:///home/x.mp3\n#EXTINF:-1,C\nhttp://a/c.pls\n");
+    organiser.Command5->click();
+    EXPECT_EQ(asked, (std::vector<bool>{true, false}));
+    EXPECT_EQ(messages_.texts.last(), "1 favorites imported, 2 already there, 1 not imported (no http or https address).");
+    EXPECT_EQ(readFile(userData("favs.dat")), "A%#$http://a/a.pls\r\nB%#$http://a/b.pls\r\nC%#$http://a/c.pls\r\n");
+    EXPECT_EQ(favs(organiser.rows()), (std::vector<Fav>{{"B", "http://a/b.pls"}, {"C", "http://a/c.pls"}, {"Jazz", kJazz}}))
+        << "the removal waits for OK";
+    organiser.Command2->click();
+    EXPECT_EQ(entries(*f.menus.subfavs),
+              (std::vector<Fav>{{"B", "http://a/b.pls"}, {"C", "http://a/c.pls"}, {"Jazz", kJazz}}));
+    ASSERT_TRUE(f.writeFavorites());
+    EXPECT_EQ(readFile(userData("favs.dat")),
+              "B%#$http://a/b.pls\r\nC%#$http://a/c.pls\r\nJazz%#$" + kJazz.toUtf8() + "\r\n");
+
+    // A file that is no playlist: said so, nothing changed.
+    writeFile(in, QByteArray("\0\1\2binary", 9));
+    organiser.Command5->click();
+    EXPECT_EQ(messages_.texts.last(),
+              QStringLiteral("%1 is no M3U, PLS or XSPF playlist that can be read. Nothing was imported.").arg(in));
+}
+
+// Another program imported what this run added too: the menu shows it once.
+TEST_F(TrayMenuTest, AFavoriteAddedByTheRunAndByAnotherWriterIsKeptOnce)
+{
+    Form1& f = loadForm();
+    addStations(*f.menus.subgenre[7], {{"Jazz", kJazz}});
+    click(*f.menus.subgenre[7], 1);
+    click(*f.menus.subfavs, 0);
+    writeFile(userData("favs.dat"), "Jazz from a script%#$" + kJazz.toUtf8() + "\r\nD%#$http://a/d.pls\r\n");
+
+    f.showFavoritesFileNow();
+    const std::vector<Fav> expected{{"Jazz from a script", kJazz}, {"D", "http://a/d.pls"}};
+    EXPECT_EQ(entries(*f.menus.subfavs), expected);
+    ASSERT_TRUE(f.writeFavorites());
+    EXPECT_EQ(entries(*f.menus.subfavs), expected);
 }
