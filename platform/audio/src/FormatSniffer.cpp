@@ -1,5 +1,7 @@
 #include "FormatSniffer.h"
 
+#include "AdtsHeader.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -29,15 +31,12 @@ SyncResult adtsFramesAt(std::span<const std::uint8_t> bytes, std::size_t start, 
 {
     std::size_t at = start;
     for (int found = 0; found < frames; ++found) {
-        if (at + 7 > bytes.size())
+        if (at + kAdtsHeaderBytes > bytes.size())
             return SyncResult::NeedMore;
-        const std::uint8_t* h = bytes.data() + at;
-        if (h[0] != 0xFF || (h[1] & 0xF6) != 0xF0 || ((h[2] >> 2) & 15) > 12)
+        std::optional<AdtsHeader> header = parseAdtsHeader(bytes, at);
+        if (!header)
             return SyncResult::None;
-        std::size_t length = std::size_t(h[3] & 3) << 11 | std::size_t(h[4]) << 3 | h[5] >> 5;
-        if (length < 7)
-            return SyncResult::None;
-        at += length;
+        at += header->frameBytes;
     }
     return SyncResult::Found;
 }

@@ -1,0 +1,357 @@
+// Live-stream segments made by ffmpeg at test time (and tags and packets
+// written here) through the segment demuxer; what comes out is checked
+// byte for byte where the input's frames are known, and by decoding it
+// with ffmpeg otherwise.
+#include "AdtsHeader.h"
+#include "MpegHeader.h"
+#include "SegmentDemuxer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace fs = std::filesystem;
+using namespace tla;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readFile(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void writeFile(const fs::path& file, const Bytes& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+Bytes syncsafe(std::uint32_t n)
+{
+    return {std::uint8_t(n >> 21 & 127), std::uint8_t(n >> 14 & 127), std::uint8_t(n >> 7 & 127), std::uint8_t(n & 127)};
+}
+
+Bytes bigEndian32(std::uint32_t n) { return {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)}; }
+
+// An ID3v2.4 frame (version 3: plain size).
+Bytes id3Frame(const std::string& id, const Bytes& body, int version = 4)
+{
+    return bytesOf(id) + (version == 4 ? syncsafe(std::uint32_t(body.size())) : bigEndian32(std::uint32_t(body.size())))
+         + Bytes{0, 0} + body;
+}
+
+Bytes textFrame(const std::string& id, const std::string& utf8) { return id3Frame(id, Bytes{3} + bytesOf(utf8)); }
+
+Bytes timestampFrame(std::uint64_t pts)
+{
+    Bytes body = bytesOf("com.apple.streaming.transportStreamTimestamp") + Bytes{0};
+    for (int i = 7; i >= 0; --i)
+        body.push_back(std::uint8_t(pts >> (8 * i)));
+    return id3Frame("PRIV", body);
+}
+
+Bytes id3Tag(const Bytes& frames, int version = 4)
+{
+    return bytesOf("ID3") + Bytes{std::uint8_t(version), 0, 0} + syncsafe(std::uint32_t(frames.size())) + frames;
+}
+
+// The tag a packed-audio segment begins with.
+Bytes segmentTag(const std::string& artist, const std::string& title, std::uint64_t pts = 900000)
+{
+    Bytes frames = timestampFrame(pts);
+    if (!title.empty())
+        frames = frames + textFrame("TIT2", title);
+    if (!artist.empty())
+        frames = frames + textFrame("TPE1", artist);
+    return id3Tag(frames);
+}
+
+std::vector<Bytes> framesOf(const Bytes& stream)
+{
+    std::vector<Bytes> frames;
+    std::size_t at = id3v2Length(stream);
+    while (at < stream.size()) {
+        std::size_t length = 0;
+        if (auto adts = parseAdtsHeader(stream, at))
+            length = adts->frameBytes;
+        else if (auto mpeg = parseMpegHeader(stream, at))
+            length = mpeg->frameBytes;
+        if (length == 0 || at + length > stream.size())
+            break;
+        frames.emplace_back(stream.begin() + std::ptrdiff_t(at), stream.begin() + std::ptrdiff_t(at + length));
+        at += length;
+    }
+    return frames;
+}
+
+Bytes joined(const std::vector<Bytes>& frames, std::size_t from, std::size_t to)
+{
+    Bytes out;
+    for (std::size_t i = from; i < to && i < frames.size(); ++i)
+        out = out + frames[i];
+    return out;
+}
+
+Bytes audioOf(const std::vector<SegmentPiece>& pieces)
+{
+    Bytes out;
+    for (const SegmentPiece& piece : pieces)
+        out = out + piece.audio;
+    return out;
+}
+
+// The metadata pieces, each with the number of audio bytes before it.
+std::vector<std::pair<std::string, std::size_t>> titlesOf(const std::vector<SegmentPiece>& pieces)
+{
+    std::vector<std::pair<std::string, std::size_t>> titles;
+    std::size_t audio = 0;
+    for (const SegmentPiece& piece : pieces) {
+        if (!piece.metadata.empty())
+            titles.emplace_back(piece.metadata, audio);
+        audio += piece.audio.size();
+    }
+    return titles;
+}
+
+struct Decoded {
+    std::string codec;
+    int sampleRate = 0;
+    int channels = 0;
+    double seconds = 0;
+    std::string errors; // what the decoder complained of
+};
+
+class SegmentDemuxerTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = fs::temp_directory_path() / ("tla-segments-" + std::to_string(::getpid()));
+        fs::create_directories(s_folder);
+    }
+    static void TearDownTestSuite() { fs::remove_all(s_folder); }
+
+    static bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    static std::string tone(double seconds = 3)
+    {
+        return "ffmpeg -nostdin -loglevel error -y -f lavfi -i sine=frequency=440:duration=" + std::to_string(seconds)
+             + ":sample_rate=44100 -ac 2 ";
+    }
+
+    // Three seconds of tone as ADTS ("aac") or MPEG frames ("mp3"), made once.
+    static Bytes elementary(const std::string& codec)
+    {
+        fs::path file = s_folder / ("tone." + codec);
+        if (!fs::exists(file)) {
+            std::string arguments = codec == "aac" ? "-c:a aac -b:a 96k -f adts"
+                                                   : "-c:a libmp3lame -b:a 128k -write_xing 0 -id3v2_version 0 -f mp3";
+            if (!run(tone() + arguments + " '" + file.string() + "'"))
+                return {};
+        }
+        return readFile(file);
+    }
+
+    // Decodes an elementary stream with ffmpeg.
+    static Decoded decode(const Bytes& audio, const std::string& name)
+    {
+        fs::path in = s_folder / name;
+        fs::path raw = s_folder / (name + ".raw");
+        fs::path errors = s_folder / (name + ".err");
+        fs::path probe = s_folder / (name + ".probe");
+        writeFile(in, audio);
+        Decoded decoded;
+        std::string quoted = " '" + in.string() + "'";
+        run("ffmpeg -nostdin -v error -y -i" + quoted + " -f s16le '" + raw.string() + "' 2> '" + errors.string() + "'");
+        run("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels -of default=nw=1" + quoted + " > '"
+            + probe.string() + "'");
+        std::ifstream lines(probe);
+        for (std::string line; std::getline(lines, line);) {
+            std::string value = line.substr(line.find('=') + 1);
+            if (line.starts_with("codec_name="))
+                decoded.codec = value;
+            else if (line.starts_with("sample_rate="))
+                decoded.sampleRate = std::atoi(value.c_str());
+            else if (line.starts_with("channels="))
+                decoded.channels = std::atoi(value.c_str());
+        }
+        Bytes error = readFile(errors);
+        decoded.errors.assign(error.begin(), error.end());
+        if (decoded.sampleRate > 0 && decoded.channels > 0 && fs::exists(raw))
+            decoded.seconds = double(fs::file_size(raw)) / 2 / decoded.channels / decoded.sampleRate;
+        return decoded;
+    }
+
+    static inline fs::path s_folder;
+};
+
+const char* const kCodecs[] = {"aac", "mp3"};
+
+} // namespace
+
+TEST_F(SegmentDemuxerTest, PackedSegmentsGiveTheirFramesWithoutTagsAndEachNewTitleBeforeItsAudio)
+{
+    for (const char* codec : kCodecs) {
+        SCOPED_TRACE(codec);
+        const Bytes stream = elementary(codec);
+        ASSERT_FALSE(stream.empty()) << "ffmpeg cannot make " << codec;
+        const std::vector<Bytes> frames = framesOf(stream);
+        ASSERT_GT(frames.size(), 100u);
+        const std::size_t quarter = frames.size() / 4;
+        struct Segment {
+            std::string artist, title;
+        };
+        // the same title again, a title without artist, a tag without title
+        const Segment segments[] = {{"Band", "One"}, {"Band", "One"}, {"", "Two"}, {"", ""}};
+        auto demuxer = makeSegmentDemuxer();
+        std::vector<SegmentPiece> out;
+        for (std::size_t i = 0; i < 4; ++i) {
+            Bytes segment = segmentTag(segments[i].artist, segments[i].title, 900000 + i * 90000)
+                          + joined(frames, i * quarter, i == 3 ? frames.size() : (i + 1) * quarter);
+            ASSERT_TRUE(demuxer->demux(segment, out)) << i;
+        }
+        EXPECT_EQ(audioOf(out), joined(frames, 0, frames.size()));
+        const std::size_t secondHalf = joined(frames, 0, 2 * quarter).size();
+        EXPECT_EQ(titlesOf(out), (std::vector<std::pair<std::string, std::size_t>>{
+                                     {"StreamTitle='Band - One';", 0}, {"StreamTitle='Two';", secondHalf}}));
+        Decoded decoded = decode(audioOf(out), std::string("packed.") + codec);
+        EXPECT_EQ(decoded.codec, codec);
+        EXPECT_EQ(decoded.sampleRate, 44100);
+        EXPECT_EQ(decoded.channels, 2);
+        EXPECT_NEAR(decoded.seconds, 3.0, 0.1);
+        EXPECT_EQ(decoded.errors, "");
+    }
+}
+
+TEST_F(SegmentDemuxerTest, ATagBetweenFramesGivesItsTitleWhereItStandsAndTitlesInOtherEncodingsAreRead)
+{
+    const Bytes stream = elementary("aac");
+    ASSERT_FALSE(stream.empty());
+    const std::vector<Bytes> frames = framesOf(stream);
+    // UTF-16 with byte order mark (version 3, plain frame sizes), ISO-8859-1, UTF-8
+    const Bytes utf16 = Bytes{1, 0xFF, 0xFE, 'C', 0, 'a', 0, 'f', 0, 0xE9, 0, 0, 0};
+    const Bytes latin1 = Bytes{0, 'C', 'a', 'f', 0xE9};
+    const std::pair<Bytes, const char*> cases[] = {
+        {id3Tag(id3Frame("TIT2", utf16, 3), 3), "StreamTitle='Caf\xC3\xA9';"},
+        {id3Tag(id3Frame("TIT2", latin1)), "StreamTitle='Caf\xC3\xA9';"},
+        {id3Tag(textFrame("TPE1", "B\xC3\xA4nd") + textFrame("TIT2", "Song")), "StreamTitle='B\xC3\xA4nd - Song';"},
+    };
+    for (const auto& [tag, title] : cases) {
+        SCOPED_TRACE(title);
+        auto demuxer = makeSegmentDemuxer();
+        std::vector<SegmentPiece> out;
+        ASSERT_TRUE(demuxer->demux(segmentTag("", "First") + joined(frames, 0, 10) + tag + joined(frames, 10, 20), out));
+        EXPECT_EQ(audioOf(out), joined(frames, 0, 20));
+        EXPECT_EQ(titlesOf(out), (std::vector<std::pair<std::string, std::size_t>>{
+                                     {"StreamTitle='First';", 0}, {title, joined(frames, 0, 10).size()}}));
+    }
+}
+
+TEST_F(SegmentDemuxerTest, BrokenTagsCostNoAudio)
+{
+    const Bytes stream = elementary("mp3");
+    ASSERT_FALSE(stream.empty());
+    const std::vector<Bytes> frames = framesOf(stream);
+    const Bytes title = textFrame("TIT2", "Song");
+    const struct {
+        const char* name;
+        Bytes tag;
+        std::string title; // empty: none
+    } cases[] = {
+        {"size far past the segment", bytesOf("ID3") + Bytes{4, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F} + title, ""},
+        {"size not syncsafe", bytesOf("ID3") + Bytes{4, 0, 0, 0, 0, 0x80, 0x20} + title, ""},
+        {"frame longer than the tag", id3Tag(bytesOf("TIT2") + syncsafe(5000) + Bytes{0, 0, 3, 'x'}), ""},
+        {"frame size zero, then a title", id3Tag(id3Frame("TALB", {}) + title), "StreamTitle='Song';"},
+        {"frame size written plain", id3Tag(bytesOf("TIT2") + bigEndian32(0x80) + Bytes{0, 0, 3} + Bytes(127, 'a')),
+         "StreamTitle='" + std::string(127, 'a') + "';"},
+        {"tag of no frames", id3Tag({}), ""},
+        {"unknown version", bytesOf("ID3") + Bytes{9, 0, 0} + syncsafe(std::uint32_t(title.size())) + title, ""},
+        {"extended header longer than the tag", bytesOf("ID3") + Bytes{4, 0, 0x40} + syncsafe(8) + syncsafe(9999)
+                                                    + Bytes{0, 0, 0, 0},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto demuxer = makeSegmentDemuxer();
+        std::vector<SegmentPiece> out;
+        ASSERT_TRUE(demuxer->demux(c.tag + joined(frames, 0, 20), out));
+        EXPECT_EQ(audioOf(out), joined(frames, 0, 20));
+        auto titles = titlesOf(out);
+        if (c.title.empty())
+            EXPECT_TRUE(titles.empty()) << titles.front().first;
+        else
+            EXPECT_EQ(titles, (std::vector<std::pair<std::string, std::size_t>>{{c.title, 0}}));
+    }
+}
+
+TEST_F(SegmentDemuxerTest, AFrameCutAtTheEndOfASegmentIsHandedOnWholeOrNotAtAll)
+{
+    for (const char* codec : kCodecs) {
+        SCOPED_TRACE(codec);
+        const std::vector<Bytes> frames = framesOf(elementary(codec));
+        ASSERT_GT(frames.size(), 40u);
+        const Bytes cut = joined(frames, 0, 10) + Bytes(frames[10].begin(), frames[10].begin() + 50);
+        const Bytes rest = Bytes(frames[10].begin() + 50, frames[10].end()) + joined(frames, 11, 20);
+
+        auto demuxer = makeSegmentDemuxer();
+        std::vector<SegmentPiece> first;
+        std::vector<SegmentPiece> second;
+        ASSERT_TRUE(demuxer->demux(cut, first));
+        EXPECT_EQ(audioOf(first), joined(frames, 0, 10));
+        ASSERT_TRUE(demuxer->demux(rest, second));
+        EXPECT_EQ(audioOf(second), joined(frames, 10, 20));
+
+        // The next segment begins anew (after a gap): the cut frame is dropped.
+        auto again = makeSegmentDemuxer();
+        std::vector<SegmentPiece> out;
+        ASSERT_TRUE(again->demux(cut, out));
+        ASSERT_TRUE(again->demux(segmentTag("", "") + joined(frames, 30, 40), out));
+        EXPECT_EQ(audioOf(out), joined(frames, 0, 10) + joined(frames, 30, 40));
+    }
+}
+
+TEST_F(SegmentDemuxerTest, BytesThatAreNoAudioFailAndLeaveNoTrace)
+{
+    const std::vector<Bytes> frames = framesOf(elementary("aac"));
+    ASSERT_GT(frames.size(), 40u);
+    std::mt19937 random(7);
+    Bytes noise(50000);
+    for (std::uint8_t& byte : noise)
+        byte = std::uint8_t(random());
+    const std::pair<const char*, Bytes> cases[] = {
+        {"nothing", {}},
+        {"a page", bytesOf("<html><body>404 Not Found</body></html>")},
+        {"noise", noise},
+        {"a tag with a title and nothing else", segmentTag("Band", "Other")},
+        {"a tag with a title, then noise", segmentTag("Band", "Other") + noise},
+        {"a single frame header", Bytes(frames[0].begin(), frames[0].begin() + 7)},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        auto demuxer = makeSegmentDemuxer();
+        std::vector<SegmentPiece> out;
+        ASSERT_TRUE(demuxer->demux(segmentTag("Band", "One") + joined(frames, 0, 10), out));
+        const std::size_t before = out.size();
+        EXPECT_FALSE(demuxer->demux(bytes, out));
+        EXPECT_EQ(out.size(), before);
+        // What failed changed nothing: the same title again is no change.
+        ASSERT_TRUE(demuxer->demux(segmentTag("Band", "One") + joined(frames, 10, 20), out));
+        EXPECT_EQ(audioOf(out), joined(frames, 0, 20));
+        EXPECT_EQ(titlesOf(out).size(), 1u);
+    }
+}
