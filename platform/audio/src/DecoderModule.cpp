@@ -21,17 +21,25 @@ std::string& moduleFolder()
 
 bool codecAllowed(const char* codec) { return codec && codecPolicy().allows(codec); }
 
-TlaOpenDecoder* moduleEntry()
+struct ModuleEntries {
+    TlaOpenDecoder* decoder = nullptr;
+    TlaOpenContainerDemuxer* containerDemuxer = nullptr;
+};
+
+const ModuleEntries& moduleEntries()
 {
     static std::once_flag once;
-    static TlaOpenDecoder* entry = nullptr;
+    static ModuleEntries entries;
     std::call_once(once, [] {
         // Never closed: decoders of it may live until the process ends.
         void* library = dlopen(decoderModulePath().c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (library)
-            entry = reinterpret_cast<TlaOpenDecoder*>(dlsym(library, TLA_DECODER_MODULE_ENTRY));
+        if (!library)
+            return;
+        entries.decoder = reinterpret_cast<TlaOpenDecoder*>(dlsym(library, TLA_DECODER_MODULE_ENTRY));
+        entries.containerDemuxer =
+            reinterpret_cast<TlaOpenContainerDemuxer*>(dlsym(library, TLA_CONTAINER_DEMUXER_ENTRY));
     });
-    return entry;
+    return entries;
 }
 
 } // namespace
@@ -46,7 +54,7 @@ void setDecoderModuleFolder(const std::string& folder) { moduleFolder() = folder
 std::unique_ptr<Decoder> openModuleDecoder(ByteSource& source, const std::string& demuxer, AudioFormat output,
                                            int& error)
 {
-    TlaOpenDecoder* entry = moduleEntry();
+    TlaOpenDecoder* entry = moduleEntries().decoder;
     if (!entry) {
         error = BASS_ERROR_FORMAT;
         return nullptr;
@@ -57,6 +65,12 @@ std::unique_ptr<Decoder> openModuleDecoder(ByteSource& source, const std::string
     if (!decoder && error == BASS_OK)
         error = BASS_ERROR_FORMAT;
     return decoder;
+}
+
+std::unique_ptr<ContainerDemuxer> openModuleContainerDemuxer(const std::string& container)
+{
+    TlaOpenContainerDemuxer* entry = moduleEntries().containerDemuxer;
+    return std::unique_ptr<ContainerDemuxer>(entry ? entry(container.c_str()) : nullptr);
 }
 
 } // namespace tla

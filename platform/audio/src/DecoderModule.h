@@ -5,6 +5,7 @@
 
 #include "AudioFormat.h"
 #include "ByteSource.h"
+#include "ContainerDemuxer.h"
 #include "Decoder.h"
 
 #include <memory>
@@ -16,6 +17,10 @@ namespace tla {
 // null with error set: BASS_ERROR_FORMAT also when the module is missing.
 std::unique_ptr<Decoder> openModuleDecoder(ByteSource& source, const std::string& demuxer, AudioFormat output,
                                            int& error);
+
+// The module's demuxer of segments in that container ("mpegts", "mov"), or
+// null when the module is missing.
+std::unique_ptr<ContainerDemuxer> openModuleContainerDemuxer(const std::string& container);
 
 // The module's file: beside the engine library.
 std::string decoderModulePath();

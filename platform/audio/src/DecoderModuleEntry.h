@@ -5,10 +5,12 @@
 #pragma once
 
 #include "ByteSource.h"
+#include "ContainerDemuxer.h"
 #include "Decoder.h"
 
 #define TLA_DECODER_MODULE_FILE "libtunelark-audio-ffmpeg.so"
 #define TLA_DECODER_MODULE_ENTRY "tunelark_audio_ffmpeg_open"
+#define TLA_CONTAINER_DEMUXER_ENTRY "tunelark_audio_ffmpeg_container"
 
 extern "C" {
 // Whether the engine may use the codec of that short name now.
@@ -18,4 +20,7 @@ typedef bool TlaCodecAllowed(const char* codec);
 // null with *error set.
 typedef tla::Decoder* TlaOpenDecoder(tla::ByteSource* source, const char* demuxer, int outputRate,
                                      int outputChannels, TlaCodecAllowed* allowed, int* error);
+// A demuxer of live-stream segments in that container ("mpegts" or
+// "mov"), or null for another name.
+typedef tla::ContainerDemuxer* TlaOpenContainerDemuxer(const char* container);
 }

@@ -112,8 +112,10 @@ std::size_t FrameSplitter::push(std::span<const std::uint8_t> segment, std::vect
         if (end == bytes.size() && m_stream == frame->fixed)
             followed = true;
         if (!followed) {
-            // A header unlike the stream's that runs past the end is junk.
-            if (m_stream && m_stream != frame->fixed) {
+            // A header unlike the stream's that runs past the end is junk;
+            // one that ends there may begin another stream (after a
+            // discontinuity): the next bytes tell.
+            if (m_stream && m_stream != frame->fixed && end > bytes.size()) {
                 ++at;
                 continue;
             }

@@ -3,6 +3,7 @@
 // byte for byte where the input's frames are known, and by decoding it
 // with ffmpeg otherwise.
 #include "AdtsHeader.h"
+#include "DecoderModule.h"
 #include "MpegHeader.h"
 #include "SegmentDemuxer.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -353,5 +355,295 @@ TEST_F(SegmentDemuxerTest, BytesThatAreNoAudioFailAndLeaveNoTrace)
         ASSERT_TRUE(demuxer->demux(segmentTag("Band", "One") + joined(frames, 10, 20), out));
         EXPECT_EQ(audioOf(out), joined(frames, 0, 20));
         EXPECT_EQ(titlesOf(out).size(), 1u);
+    }
+}
+
+namespace {
+
+// A small MPEG-TS writer: one program, PAT and PMT first, PES packets with a PTS.
+class TsWriter {
+public:
+    static constexpr int kPmtPid = 0x1000;
+
+    struct Stream {
+        int pid;
+        int type;
+        Bytes descriptors;
+    };
+
+    explicit TsWriter(std::vector<Stream> streams) : m_streams(std::move(streams)) {}
+
+    void tables()
+    {
+        section(0, table(0, 1, Bytes{0, 1, std::uint8_t(0xE0 | kPmtPid >> 8), std::uint8_t(kPmtPid & 0xFF)}));
+        Bytes body = {std::uint8_t(0xE0 | m_streams[0].pid >> 8), std::uint8_t(m_streams[0].pid & 0xFF), 0xF0, 0};
+        for (const Stream& s : m_streams) {
+            body = body + Bytes{std::uint8_t(s.type), std::uint8_t(0xE0 | s.pid >> 8), std::uint8_t(s.pid & 0xFF),
+                                std::uint8_t(0xF0 | s.descriptors.size() >> 8), std::uint8_t(s.descriptors.size())}
+                 + s.descriptors;
+        }
+        section(kPmtPid, table(2, 1, body));
+    }
+
+    void pes(int pid, int streamId, std::uint64_t pts, const Bytes& payload)
+    {
+        const std::size_t length = 8 + payload.size();
+        Bytes packet = {0, 0, 1, std::uint8_t(streamId), std::uint8_t(length >> 8), std::uint8_t(length), 0x80, 0x80, 5,
+                        std::uint8_t(0x21 | (pts >> 29 & 0x0E)), std::uint8_t(pts >> 22),
+                        std::uint8_t(0x01 | (pts >> 14 & 0xFE)), std::uint8_t(pts >> 7),
+                        std::uint8_t(0x01 | (pts << 1 & 0xFE))};
+        split(pid, packet + payload);
+    }
+
+    const Bytes& bytes() const { return m_out; }
+
+private:
+    static std::uint32_t crc32(const Bytes& bytes)
+    {
+        std::uint32_t crc = 0xFFFFFFFF;
+        for (std::uint8_t byte : bytes) {
+            crc ^= std::uint32_t(byte) << 24;
+            for (int i = 0; i < 8; ++i)
+                crc = crc & 0x80000000 ? crc << 1 ^ 0x04C11DB7 : crc << 1;
+        }
+        return crc;
+    }
+
+    static Bytes table(int id, int number, const Bytes& body)
+    {
+        const std::size_t length = 5 + body.size() + 4;
+        Bytes section = Bytes{std::uint8_t(id), std::uint8_t(0xB0 | length >> 8), std::uint8_t(length), 0,
+                              std::uint8_t(number), 0xC1, 0, 0}
+                      + body;
+        return section + bigEndian32(crc32(section));
+    }
+
+    void section(int pid, const Bytes& section) { split(pid, Bytes{0} + section); }
+
+    void split(int pid, const Bytes& payload)
+    {
+        for (std::size_t at = 0; at < payload.size();) {
+            const std::size_t room = 184;
+            const std::size_t count = std::min(room, payload.size() - at);
+            const std::size_t stuffing = room - count;
+            int& counter = m_counters[pid];
+            Bytes packet = {0x47, std::uint8_t((at == 0 ? 0x40 : 0) | pid >> 8), std::uint8_t(pid & 0xFF),
+                            std::uint8_t((stuffing ? 0x30 : 0x10) | (counter++ & 15))};
+            if (stuffing) {
+                packet.push_back(std::uint8_t(stuffing - 1));
+                if (stuffing > 1) {
+                    packet.push_back(0);
+                    packet.insert(packet.end(), stuffing - 2, 0xFF);
+                }
+            }
+            packet.insert(packet.end(), payload.begin() + std::ptrdiff_t(at), payload.begin() + std::ptrdiff_t(at + count));
+            m_out = m_out + packet;
+            at += count;
+        }
+    }
+
+    std::vector<Stream> m_streams;
+    std::map<int, int> m_counters;
+    Bytes m_out;
+};
+
+// The stream of a timed ID3 data stream, as an HLS packager sets it out.
+Bytes timedId3Descriptor()
+{
+    return Bytes{0x26, 13, 0xFF, 0xFF} + bytesOf("ID3 ") + Bytes{0xFF} + bytesOf("ID3 ") + Bytes{0, 0x0F};
+}
+
+// The segments (and the initialisation section) ffmpeg's HLS muxer makes of three seconds of tone.
+struct Playlist {
+    Bytes init;
+    std::vector<Bytes> segments;
+};
+
+} // namespace
+
+class ContainerSegmentTest : public SegmentDemuxerTest {
+protected:
+    static Playlist playlist(const std::string& name, const std::string& arguments)
+    {
+        fs::path folder = s_folder / name;
+        fs::create_directories(folder);
+        fs::path list = folder / "list.m3u8";
+        if (!fs::exists(list)
+            && !run(tone() + arguments + " -f hls -hls_time 1 -hls_list_size 0 -hls_segment_filename '"
+                    + (folder / "s%d").string() + "' '" + list.string() + "'"))
+            return {};
+        Playlist playlist;
+        std::ifstream lines(list);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("#EXT-X-MAP:URI=\""))
+                playlist.init = readFile(folder / line.substr(16, line.find('"', 16) - 16));
+            else if (!line.empty() && line[0] != '#')
+                playlist.segments.push_back(readFile(folder / line));
+        }
+        return playlist;
+    }
+
+    static void SetUpTestSuite()
+    {
+        SegmentDemuxerTest::SetUpTestSuite();
+        setDecoderModuleFolder(TLA_DECODER_MODULE_FOLDER);
+    }
+};
+
+TEST_F(ContainerSegmentTest, TransportStreamAndMp4SegmentsGiveElementaryAudioThatDecodesWhole)
+{
+    const struct {
+        const char* name;
+        const char* arguments;
+        const char* codec;
+    } cases[] = {
+        {"ts-aac", "-c:a aac -b:a 96k -hls_segment_type mpegts", "aac"},
+        {"ts-mp3", "-c:a libmp3lame -b:a 128k -hls_segment_type mpegts", "mp3"},
+        {"mp4-aac", "-c:a aac -b:a 96k -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4", "aac"},
+        {"mp4-mp3", "-c:a libmp3lame -b:a 128k -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4", "mp3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Playlist list = playlist(c.name, c.arguments);
+        ASSERT_GE(list.segments.size(), 3u) << "ffmpeg cannot make " << c.name;
+        auto demuxer = makeSegmentDemuxer();
+        if (!list.init.empty())
+            demuxer->setInit(list.init);
+        std::vector<SegmentPiece> out;
+        for (const Bytes& segment : list.segments)
+            ASSERT_TRUE(demuxer->demux(segment, out));
+        const Bytes audio = audioOf(out);
+        EXPECT_TRUE(titlesOf(out).empty());
+        // Whole frames from the first byte to the last.
+        std::size_t framed = 0;
+        for (const Bytes& frame : framesOf(audio))
+            framed += frame.size();
+        EXPECT_EQ(framed, audio.size());
+        Decoded decoded = decode(audio, std::string(c.name) + "." + c.codec);
+        EXPECT_EQ(decoded.codec, c.codec);
+        EXPECT_EQ(decoded.sampleRate, 44100);
+        EXPECT_EQ(decoded.channels, 2);
+        EXPECT_NEAR(decoded.seconds, 3.0, 0.1);
+        EXPECT_EQ(decoded.errors, "");
+    }
+}
+
+TEST_F(ContainerSegmentTest, Mp4SegmentsFollowTheirInitialisationSection)
+{
+    const char* fmp4 = " -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4";
+    const Playlist first = playlist("mp4-aac", std::string("-c:a aac -b:a 96k") + fmp4);
+    const Playlist second = playlist("mp4-aac-48k", std::string("-ar 48000 -ac 1 -c:a aac -b:a 64k") + fmp4);
+    ASSERT_GE(first.segments.size(), 3u);
+    ASSERT_GE(second.segments.size(), 3u);
+    ASSERT_FALSE(first.init.empty());
+    auto demuxer = makeSegmentDemuxer();
+    std::vector<SegmentPiece> out;
+    EXPECT_FALSE(demuxer->demux(first.segments[1], out));
+    EXPECT_TRUE(out.empty());
+    demuxer->setInit(first.init);
+    EXPECT_TRUE(demuxer->demux(first.segments[1], out));
+    EXPECT_TRUE(demuxer->demux(first.segments[2], out));
+    EXPECT_NEAR(decode(audioOf(out), "late.aac").seconds, 2.0, 0.1);
+
+    // Another stream after a discontinuity, with its own section.
+    demuxer->setInit(second.init);
+    std::vector<SegmentPiece> after;
+    EXPECT_TRUE(demuxer->demux(second.segments[0], after));
+    const std::vector<Bytes> frames = framesOf(audioOf(after));
+    ASSERT_FALSE(frames.empty());
+    for (const Bytes& frame : frames) {
+        std::optional<AdtsHeader> header = parseAdtsHeader(frame, 0);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->sampleRate, 48000);
+        EXPECT_EQ(header->channels, 1);
+    }
+}
+
+TEST_F(ContainerSegmentTest, TimedId3InATransportStreamGivesItsTitlesAtTheirTime)
+{
+    const std::vector<Bytes> frames = framesOf(elementary("aac"));
+    ASSERT_GT(frames.size(), 120u);
+    const int audioPid = 0x100;
+    const int tagPid = 0x102;
+    auto pts = [](std::size_t frame) { return 900000 + frame * 1024 * 90000 / 44100; };
+    auto tagOf = [](const char* title) { return id3Tag(textFrame("TIT2", title)); };
+    struct Tag {
+        std::size_t frame;
+        const char* title;
+        bool afterItsAudio; // muxed after the audio of its time, as packagers may
+    };
+    // Two segments of 60 frames, PES packets of 5 frames.
+    const std::vector<Tag> tags[2] = {{{0, "A", false}, {40, "B", true}}, {{60, "B", false}, {100, "A", true}}};
+    auto demuxer = makeSegmentDemuxer();
+    std::vector<SegmentPiece> out;
+    for (std::size_t part = 0; part < 2; ++part) {
+        TsWriter ts({{audioPid, 0x0F, {}}, {tagPid, 0x15, timedId3Descriptor()}});
+        ts.tables();
+        for (std::size_t frame = part * 60; frame < part * 60 + 60; frame += 5) {
+            for (const Tag& tag : tags[part]) {
+                if (tag.frame == frame && !tag.afterItsAudio)
+                    ts.pes(tagPid, 0xBD, pts(frame), tagOf(tag.title));
+            }
+            ts.pes(audioPid, 0xC0, pts(frame), joined(frames, frame, frame + 5));
+            for (const Tag& tag : tags[part]) {
+                if (tag.frame == frame && tag.afterItsAudio)
+                    ts.pes(tagPid, 0xBD, pts(frame), tagOf(tag.title));
+            }
+        }
+        ASSERT_TRUE(demuxer->demux(ts.bytes(), out)) << part;
+    }
+    EXPECT_EQ(audioOf(out), joined(frames, 0, 120));
+    EXPECT_EQ(titlesOf(out), (std::vector<std::pair<std::string, std::size_t>>{
+                                 {"StreamTitle='A';", 0},
+                                 {"StreamTitle='B';", joined(frames, 0, 40).size()},
+                                 {"StreamTitle='A';", joined(frames, 0, 100).size()}}));
+}
+
+TEST_F(ContainerSegmentTest, BrokenSegmentsFailOrGiveWholeFramesAndTheNextGoodOnePlays)
+{
+    const Playlist ts = playlist("ts-aac", "-c:a aac -b:a 96k -hls_segment_type mpegts");
+    const Playlist mp4 = playlist("mp4-aac", "-c:a aac -b:a 96k -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4");
+    ASSERT_GE(ts.segments.size(), 3u);
+    ASSERT_GE(mp4.segments.size(), 3u);
+    // Cut short, bytes overwritten, and (for MP4) the same done to the section.
+    std::mt19937 random(11);
+    for (const Playlist* list : {&ts, &mp4}) {
+        const Bytes& good = list->segments[1];
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(round);
+            Bytes segment = good;
+            Bytes init = list->init;
+            Bytes& broken = round % 3 == 2 && !init.empty() ? init : segment;
+            if (round % 2 == 0)
+                broken.resize(random() % broken.size());
+            const int flips = 1 + int(random() % 40);
+            for (int i = 0; i < flips && !broken.empty(); ++i)
+                broken[random() % broken.size()] = std::uint8_t(random());
+            auto demuxer = makeSegmentDemuxer();
+            demuxer->setInit(init);
+            std::vector<SegmentPiece> out;
+            if (demuxer->demux(segment, out)) {
+                const Bytes audio = audioOf(out);
+                std::size_t framed = 0;
+                for (const Bytes& frame : framesOf(audio))
+                    framed += frame.size();
+                EXPECT_EQ(framed, audio.size());
+                EXPECT_LT(audio.size(), 2 * good.size());
+            } else {
+                EXPECT_TRUE(out.empty());
+            }
+            demuxer->setInit(list->init);
+            out.clear();
+            EXPECT_TRUE(demuxer->demux(list->segments[2], out));
+        }
+    }
+    // Too short to hold anything, and a page where a segment should be.
+    for (const Bytes& bad : {Bytes(ts.segments[0].begin(), ts.segments[0].begin() + 400), bytesOf("<html>"),
+                             Bytes(mp4.segments[0].begin(), mp4.segments[0].begin() + 100)}) {
+        auto demuxer = makeSegmentDemuxer();
+        demuxer->setInit(mp4.init);
+        std::vector<SegmentPiece> out;
+        EXPECT_FALSE(demuxer->demux(bad, out));
+        EXPECT_TRUE(out.empty());
     }
 }
