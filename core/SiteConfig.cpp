@@ -47,5 +47,8 @@ SiteConfig SiteConfig::load(const QString& installationFolder)
     const int recordMin = config.values.value(QStringLiteral("recordmin")).toInt(&ok);
     if (ok && recordMin > 0)
         config.recordMinSeconds = recordMin;
+    const int prerecord = config.values.value(QStringLiteral("prerecord")).toInt(&ok);
+    if (ok && prerecord >= 0)
+        config.prerecordSeconds = prerecord;
     return config;
 }

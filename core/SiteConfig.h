@@ -31,6 +31,10 @@ struct SiteConfig {
     // Key recordmin: recordings of a title shorter than this many seconds
     // are removed when the title ends; 0 keeps them all.
     int recordMinSeconds = 0;
+    // Key prerecord: while Record is off, this many seconds of the current
+    // title are kept in memory, so that Record takes the song from its start;
+    // 0 keeps none.
+    int prerecordSeconds = 300;
 
     QHash<QString, QString> values; // every key=value line of site.cfg
 

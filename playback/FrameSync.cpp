@@ -1,6 +1,7 @@
 #include "playback/FrameSync.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 // kbit/s by [version is MPEG-1][layer 1..3][index 1..14].
@@ -56,31 +57,53 @@ QString recordingExtension(StreamKind kind)
     return QStringLiteral(".mp3");
 }
 
-int mpegFrameLength(const unsigned char* h)
+namespace {
+struct MpegHeader {
+    int layer = 0;
+    bool mpeg1 = false;
+    int kbps = 0;
+    int sampleRate = 0;
+    int padding = 0;
+};
+
+std::optional<MpegHeader> mpegHeader(const unsigned char* h)
 {
     if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0)
-        return 0;
+        return std::nullopt;
     const int version = (h[1] >> 3) & 3; // 0 MPEG-2.5, 1 reserved, 2 MPEG-2, 3 MPEG-1
     const int layerBits = (h[1] >> 1) & 3; // 3 layer I, 2 layer II, 1 layer III
     const int rateIndex = h[2] >> 4;
     const int srIndex = (h[2] >> 2) & 3;
     if (version == 1 || layerBits == 0 || rateIndex == 0 || rateIndex == 15 || srIndex == 3)
-        return 0;
-    const int layer = 4 - layerBits;
-    const bool mpeg1 = version == 3;
-    const int kbps = (mpeg1 ? kMpeg1Rates : kMpeg2Rates)[size_t(layer - 1)][size_t(rateIndex)];
-    int sampleRate = kMpeg1Rate[size_t(srIndex)];
+        return std::nullopt;
+    MpegHeader header;
+    header.layer = 4 - layerBits;
+    header.mpeg1 = version == 3;
+    header.kbps = (header.mpeg1 ? kMpeg1Rates : kMpeg2Rates)[size_t(header.layer - 1)][size_t(rateIndex)];
+    header.sampleRate = kMpeg1Rate[size_t(srIndex)];
     if (version == 2)
-        sampleRate /= 2;
+        header.sampleRate /= 2;
     else if (version == 0)
-        sampleRate /= 4;
-    const int padding = (h[2] >> 1) & 1;
-    const int bitrate = kbps * 1000;
-    if (layer == 1)
-        return (12 * bitrate / sampleRate + padding) * 4;
-    if (layer == 3 && !mpeg1)
-        return 72 * bitrate / sampleRate + padding;
-    return 144 * bitrate / sampleRate + padding;
+        header.sampleRate /= 4;
+    header.padding = (h[2] >> 1) & 1;
+    return header;
+}
+
+constexpr int kAdtsRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000, 22050, 16000, 12000, 11025, 8000, 7350};
+constexpr int kAdtsFrameSamples = 1024;
+} // namespace
+
+int mpegFrameLength(const unsigned char* h)
+{
+    const std::optional<MpegHeader> header = mpegHeader(h);
+    if (!header)
+        return 0;
+    const int bitrate = header->kbps * 1000;
+    if (header->layer == 1)
+        return (12 * bitrate / header->sampleRate + header->padding) * 4;
+    if (header->layer == 3 && !header->mpeg1)
+        return 72 * bitrate / header->sampleRate + header->padding;
+    return 144 * bitrate / header->sampleRate + header->padding;
 }
 
 int adtsFrameLength(const unsigned char* h)
@@ -92,6 +115,31 @@ int adtsFrameLength(const unsigned char* h)
     const int length = ((h[3] & 0x03) << 11) | (h[4] << 3) | (h[5] >> 5);
     const int header = (h[1] & 1) ? 7 : 9;
     return length > header ? length : 0;
+}
+
+int frameLengthAt(StreamKind kind, const unsigned char* data, qsizetype available)
+{
+    switch (kind) {
+    case StreamKind::Ogg: return oggPageLength(data, available);
+    case StreamKind::Adts: return available < 7 ? -1 : adtsFrameLength(data);
+    case StreamKind::Mpeg: return available < 4 ? -1 : mpegFrameLength(data);
+    case StreamKind::Unknown: break;
+    }
+    return 0;
+}
+
+int headerKbps(StreamKind kind, const unsigned char* data, qsizetype available)
+{
+    if (kind == StreamKind::Mpeg && available >= 4) {
+        const std::optional<MpegHeader> header = mpegHeader(data);
+        return header ? header->kbps : 0;
+    }
+    if (kind == StreamKind::Adts && available >= 7) {
+        const int length = adtsFrameLength(data);
+        const int sampleRate = kAdtsRates[(data[2] >> 2) & 0x0F];
+        return length > 0 ? int(qint64(length) * 8 * sampleRate / kAdtsFrameSamples / 1000) : 0;
+    }
+    return 0;
 }
 
 void FrameSync::resetStream()
@@ -110,25 +158,18 @@ FrameSync::Verdict FrameSync::frameChainAt(qsizetype at, StreamKind kind) const
     const auto* data = reinterpret_cast<const unsigned char*>(pending_.constData());
     const qsizetype available = pending_.size() - at;
     const unsigned char* first = data + at;
-    if (kind == StreamKind::Ogg) {
-        const int length = oggPageLength(first, available);
-        if (length <= 0)
-            return length < 0 ? Verdict::NeedMore : Verdict::No;
-        const int next = oggPageLength(first + length, available - length);
-        return next < 0 ? Verdict::NeedMore : (next > 0 ? Verdict::Yes : Verdict::No);
-    }
-    const qsizetype headerSize = kind == StreamKind::Adts ? 7 : 4;
-    if (available < headerSize)
-        return Verdict::NeedMore;
-    const int length = kind == StreamKind::Adts ? adtsFrameLength(first) : mpegFrameLength(first);
+    const int length = frameLengthAt(kind, first, available);
     if (length <= 0)
-        return Verdict::No;
-    if (available < length + headerSize)
-        return Verdict::NeedMore;
+        return length < 0 ? Verdict::NeedMore : Verdict::No;
     const unsigned char* second = first + length;
+    const int next = frameLengthAt(kind, second, available - length);
+    if (next <= 0)
+        return next < 0 ? Verdict::NeedMore : Verdict::No;
     if (kind == StreamKind::Adts)
-        return adtsFrameLength(second) > 0 && sameAdtsStream(first, second) ? Verdict::Yes : Verdict::No;
-    return mpegFrameLength(second) > 0 && sameMpegStream(first, second) ? Verdict::Yes : Verdict::No;
+        return sameAdtsStream(first, second) ? Verdict::Yes : Verdict::No;
+    if (kind == StreamKind::Mpeg)
+        return sameMpegStream(first, second) ? Verdict::Yes : Verdict::No;
+    return Verdict::Yes;
 }
 
 FrameSync::Verdict FrameSync::startsAt(qsizetype at, StreamKind* kind) const

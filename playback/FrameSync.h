@@ -20,6 +20,13 @@ int mpegFrameLength(const unsigned char* data);
 // Likewise for an ADTS header (7 bytes) and an Ogg page header (27 bytes
 // plus its segment table: the whole page length needs up to 282 bytes).
 int adtsFrameLength(const unsigned char* data);
+// The length of the frame (or Ogg page) of a kind that begins at data, of
+// which available bytes are there: 0 when it is no header, -1 when more
+// bytes are needed to tell.
+int frameLengthAt(StreamKind kind, const unsigned char* data, qsizetype available);
+// The bitrate in kbit/s that the header at data tells (MPEG: its own field;
+// ADTS: its frame length over the frame's time); 0 when it tells none.
+int headerKbps(StreamKind kind, const unsigned char* data, qsizetype available);
 
 class FrameSync {
 public:

@@ -46,6 +46,7 @@ Player::Player(Host& host, Downloader& download, DownloadState& downloads, Deskt
 {
     recorder_.setFolder(recordingsFolder());
     recorder_.setMinimumSeconds(siteConfig().recordMinSeconds);
+    recorder_.setPrerecordSeconds(siteConfig().prerecordSeconds);
     stream_ = std::make_unique<StreamPlayer>(recorder_, messages);
 
     stream_->setDisplay(this, this);

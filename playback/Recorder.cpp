@@ -12,6 +12,8 @@ namespace {
 // Room left in a 255-byte name for " (999)" and the extension.
 constexpr int kNameBytes = 245;
 constexpr int kMaxNumber = 999;
+// What the buffer of a stream whose bitrate nothing tells is sized for.
+constexpr int kAssumedKbps = 320;
 } // namespace
 
 QString recordingsFolder()
@@ -63,6 +65,9 @@ void Recorder::beginStream()
     sync_.resetStream();
     framesync_ = false;
     kbps_ = 0;
+    headerKbps_ = 0;
+    streamTitled_ = false;
+    restartKeeping(false);
 }
 
 void Recorder::setBitrate(const QByteArray& icyBr)
@@ -77,6 +82,61 @@ void Recorder::setMinimumSeconds(int seconds)
 {
     std::lock_guard lock(mutex_);
     minimumSeconds_ = seconds > 0 ? seconds : 0;
+}
+
+void Recorder::setPrerecordSeconds(int seconds)
+{
+    std::lock_guard lock(mutex_);
+    prerecordSeconds_ = seconds > 0 ? seconds : 0;
+    if (prerecordSeconds_ == 0)
+        restartKeeping(false);
+}
+
+qsizetype Recorder::prerecordBytes() const
+{
+    const int kbps = kbps_ > 0 ? kbps_ : (headerKbps_ > 0 ? headerKbps_ : kAssumedKbps);
+    return qsizetype(prerecordSeconds_) * kbps * 1000 / 8;
+}
+
+void Recorder::restartKeeping(bool fromTitleStart)
+{
+    kept_.clear();
+    keptSynced_ = false;
+    keptFromTitleStart_ = fromTitleStart;
+    sync_.resetFile();
+}
+
+void Recorder::dropKept()
+{
+    if (keptSynced_ || !kept_.isEmpty())
+        restartKeeping(false);
+}
+
+void Recorder::keep(const char* data, qint64 length)
+{
+    if (prerecordSeconds_ <= 0)
+        return;
+    if (!data) {
+        restartKeeping(false);
+        return;
+    }
+    if (length <= 0)
+        return;
+    kept_.setLimit(prerecordBytes());
+    if (keptSynced_) {
+        kept_.append(data, length);
+        return;
+    }
+    const std::optional<QByteArray> audio = sync_.feed(data, length);
+    if (!audio)
+        return;
+    keptSynced_ = true;
+    const auto* header = reinterpret_cast<const unsigned char*>(audio->constData());
+    if (headerKbps_ == 0)
+        headerKbps_ = headerKbps(sync_.kind(), header, audio->size());
+    kept_.begin(sync_.kind());
+    kept_.setLimit(prerecordBytes());
+    kept_.append(audio->constData(), audio->size());
 }
 
 bool Recorder::tooShort() const
@@ -108,8 +168,12 @@ std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
         framesync_ = false;
         recordopen_ = false;
         downloadEnded_ = false;
+        // The stream's first title began before it: what came so far is its.
+        if (streamTitled_)
+            restartKeeping(true);
     }
     titleSeen_ = true;
+    streamTitled_ = true;
     recordname_ = cleanfilename(*title, kNameBytes).trimmed();
     return withoutControlCharacters(*title);
 }
@@ -118,14 +182,21 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
 {
     std::lock_guard lock(mutex_);
     if (!recording()) {
+        if (std::exchange(recordingSeen_, false))
+            restartKeeping(false); // the rest of the title only
         recordopen_ = false;
         downloadEnded_ = false;
         finishFile();
+        keep(static_cast<const char*>(buffer), length);
         return std::nullopt;
     }
-    if (!titleSeen_)
+    recordingSeen_ = true;
+    if (!titleSeen_) {
+        dropKept();
         return std::nullopt; // no title yet: no file name
+    }
     if (!buffer) {
+        dropKept();
         finishFile();
         framesync_ = false;
         downloadEnded_ = recordopen_; // that file is complete: nothing more until the title changes
@@ -137,8 +208,16 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
         recordopen_ = true;
         recordfailed_ = false;
         finishFile();
-        sync_.resetFile();
         framesync_ = false;
+        if (keptSynced_ && !kept_.isEmpty()) {
+            std::optional<QString> notice = writeKept();
+            dropKept();
+            if (notice)
+                return notice;
+        } else {
+            dropKept();
+            sync_.resetFile();
+        }
     }
     if (recordfailed_ || length <= 0)
         return std::nullopt;
@@ -162,9 +241,8 @@ QString Recorder::fileBase() const
     return folder_ + u'/' + (station.isEmpty() ? time : station + u' ' + time);
 }
 
-bool Recorder::openNewFile(QString* path)
+bool Recorder::openNewFile(const QString& base, QString* path)
 {
-    const QString base = fileBase();
     const QString ext = recordingExtension(sync_.kind());
     for (int number = 1; number <= kMaxNumber; ++number) {
         *path = number == 1 ? base + ext : QStringLiteral("%1 (%2)%3").arg(base).arg(number).arg(ext);
@@ -185,19 +263,27 @@ QByteArray Recorder::fileTag() const
     return id3v2Tag({withoutControlCharacters(songtitle_), station_, now_().date(), address_});
 }
 
+std::optional<QString> Recorder::openFile(bool partial)
+{
+    const QString base = fileBase() + (partial ? QStringLiteral(" (part)") : QString());
+    QString path = base + recordingExtension(sync_.kind());
+    if (!QDir().mkpath(folder_))
+        return fail(QStringLiteral("Recording stopped: cannot create %1 (the folder cannot be made)").arg(path));
+    if (!openNewFile(base, &path))
+        return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)").arg(path, file_.lastError()));
+    createdPath_ = path;
+    written_ = 0;
+    const QByteArray tag = fileTag();
+    if (!tag.isEmpty() && !file_.WriteBytes(tag.constData(), tag.size()))
+        return writeFailed();
+    return std::nullopt;
+}
+
 std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
 {
     if (!file_.isOpen()) {
-        QString path = fileBase() + recordingExtension(sync_.kind());
-        if (!QDir().mkpath(folder_))
-            return fail(QStringLiteral("Recording stopped: cannot create %1 (the folder cannot be made)").arg(path));
-        if (!openNewFile(&path))
-            return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)").arg(path, file_.lastError()));
-        createdPath_ = path;
-        written_ = 0;
-        const QByteArray tag = fileTag();
-        if (!tag.isEmpty() && !file_.WriteBytes(tag.constData(), tag.size()))
-            return writeFailed();
+        if (std::optional<QString> notice = openFile(false))
+            return notice;
     }
     framesync_ = true;
     if (!file_.WriteBytes(audio.constData(), audio.size()))
@@ -206,9 +292,23 @@ std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
     return std::nullopt;
 }
 
+std::optional<QString> Recorder::writeKept()
+{
+    if (std::optional<QString> notice = openFile(!keptFromTitleStart_ || kept_.dropped()))
+        return notice;
+    framesync_ = true;
+    const bool written = kept_.forEachPiece([this](const char* data, qsizetype length) {
+        if (!file_.WriteBytes(data, length))
+            return false;
+        written_ += length;
+        return true;
+    });
+    return written ? std::nullopt : writeFailed();
+}
+
 std::optional<QString> Recorder::writeFailed()
 {
-    return fail(QStringLiteral("Recording stopped: writing %1 failed (%2)").arg(file_.fileName(), file_.lastError()));
+    return fail(QStringLiteral("Recording stopped: writing %1 failed (%2)").arg(createdPath_, file_.lastError()));
 }
 
 std::optional<QString> Recorder::fail(const QString& notice)
@@ -232,5 +332,5 @@ void Recorder::close()
 QString Recorder::openFileName() const
 {
     std::lock_guard lock(mutex_);
-    return file_.fileName();
+    return file_.isOpen() ? createdPath_ : QString();
 }

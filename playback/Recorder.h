@@ -8,6 +8,7 @@
 
 #include "playback/FileIo.h"
 #include "playback/FrameSync.h"
+#include "playback/PrerecordBuffer.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,6 +40,10 @@ public:
     // Files whose audio is shorter than this are removed when their title
     // ends (0: all are kept; an unknown bitrate keeps the file too).
     void setMinimumSeconds(int seconds);
+    // While Record is off, up to this many seconds of the current title are
+    // kept, so that Record pressed during a song writes it from its first
+    // frame (0: none; the player sets site.cfg's prerecord).
+    void setPrerecordSeconds(int seconds);
 
     // A metadata text. Returns the title to show when it names one; a title
     // that differs from the last one makes the next block start a new file.
@@ -59,10 +64,22 @@ private:
     std::optional<QString> fail(const QString& notice);
     std::optional<QString> writeFailed();
     std::optional<QString> openAndWrite(const QByteArray& audio);
+    // Opens the title's file and writes its tag; a file of kept audio that
+    // is not the title's start says so in its name.
+    std::optional<QString> openFile(bool partial);
+    // Writes the kept audio into a new file; it goes on live from there.
+    std::optional<QString> writeKept();
     // The path without extension: folder and title, else station and time.
     QString fileBase() const;
     // A new file under the first free name (base, base (2), ...).
-    bool openNewFile(QString* path);
+    bool openNewFile(const QString& base, QString* path);
+    // Keeps a block while Record is off; a null one (the download ended) empties the buffer.
+    void keep(const char* data, qint64 length);
+    // What is kept from now on starts at the next frame header; fromTitleStart:
+    // that header is the title's first.
+    void restartKeeping(bool fromTitleStart);
+    void dropKept();
+    qsizetype prerecordBytes() const;
     // The tag an MP3 or AAC file begins with; empty for Ogg.
     QByteArray fileTag() const;
     // Closes the current file; one this run made that is too short goes.
@@ -87,6 +104,13 @@ private:
     clsFileIo file_;
     int kbps_ = 0;
     int minimumSeconds_ = 0;
+    int prerecordSeconds_ = 0;
+    int headerKbps_ = 0;          // the bitrate the stream's first frame header tells
+    PrerecordBuffer kept_;
+    bool keptSynced_ = false;     // kept_ holds audio from a frame header on
+    bool keptFromTitleStart_ = false;
+    bool streamTitled_ = false;   // this stream named a title
+    bool recordingSeen_ = false;  // the last block found Record on
     QString createdPath_; // the file this run created and writes now
     qint64 written_ = 0;  // audio bytes in it
 };

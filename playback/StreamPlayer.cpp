@@ -110,13 +110,36 @@ struct StreamPlayer::Attempt : std::enable_shared_from_this<Attempt> {
                 player->setState(PlayState::Stopped);
         });
     }
+    // A metadata text from the engine's sync: the recorder takes it where
+    // it came in the stream, the window once the stream plays.
     void readmeta(const char* metadata)
     {
         if (!metadata || cancelled)
             return;
-        if (std::optional<QString> title = shared.recorder.readmeta(QByteArray(metadata)))
+        std::lock_guard lock(titleMutex);
+        std::optional<QString> title = shared.recorder.readmeta(QByteArray(metadata));
+        if (title && titlesShown)
             postTitle(*title);
     }
+    // The stream's current title, read while no sync can come between (an
+    // older title never follows a newer one): for the recorder as soon as
+    // the sync is set, for the window too once the stream plays (show);
+    // from then on the window shows every title.
+    void readCurrentTitle(const AudioLibrary& engine, HSTREAM stream, bool show)
+    {
+        std::lock_guard lock(titleMutex);
+        titlesShown = titlesShown || show;
+        const char* metadata = engine.BASS_ChannelGetTags(stream, BASS_TAG_META);
+        if (!metadata || cancelled)
+            return;
+        std::optional<QString> title = shared.recorder.readmeta(QByteArray(metadata));
+        if (title && show)
+            postTitle(*title);
+    }
+
+private:
+    std::mutex titleMutex; // guards titlesShown; the sync and the player thread take turns
+    bool titlesShown = false;
 };
 
 namespace {
@@ -292,6 +315,10 @@ QString playerthread(Attempt& attempt, const QString& url)
         engine.BASS_StreamFree(stream);
         return QStringLiteral("cancelled");
     }
+    // From now on every title reaches the recorder where it came in the
+    // stream, also while the buffer fills.
+    engine.BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &metasync, &attempt);
+    attempt.readCurrentTitle(engine, stream, false);
     if (!buffer(attempt, engine, stream)) {
         if (!cancelled(attempt))
             return QStringLiteral("ended");
@@ -301,8 +328,7 @@ QString playerthread(Attempt& attempt, const QString& url)
     traceEvent("stream-buffered");
 
     showHeaders(attempt, engine.BASS_ChannelGetTags(stream, BASS_TAG_ICY));
-    attempt.readmeta(engine.BASS_ChannelGetTags(stream, BASS_TAG_META));
-    engine.BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &metasync, &attempt);
+    attempt.readCurrentTitle(engine, stream, true);
 
     BASS_CHANNELINFO info{};
     if (engine.BASS_ChannelGetInfo(stream, &info)) {

@@ -35,6 +35,17 @@ TEST(SiteConfig, RecordMinIsSecondsAndDefaultsToKeepingAll)
     }
 }
 
+TEST(SiteConfig, PrerecordIsSecondsAndDefaultsToFiveMinutes)
+{
+    struct Case { const char* line; int seconds; };
+    const Case cases[] = {{"", 300}, {"prerecord=60", 60}, {"prerecord = 0", 0}, {"prerecord=-1", 300}, {"prerecord=all", 300}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("site.cfg")), QByteArray(c.line) + "\n"));
+        EXPECT_EQ(SiteConfig::load(dir.path()).prerecordSeconds, c.seconds) << c.line;
+    }
+}
+
 TEST(SiteConfig, DirectoryApiAndAddresses)
 {
     const QString builtInPages = SiteConfig{}.directory;

@@ -347,7 +347,9 @@ def check_recordings(folder, heard):
     """One file per title, each from a frame header, each a piece of the stream as a listener got it."""
     failures = []
     names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
-    expected = sorted(["Dawn Chorus Two.mp3", "Lark Song One.mp3", "Meadow  Three.mp3", "After.mp3"])
+    # Record goes on during the stream's first title: that file holds it from
+    # the stream's start, and its name says the song began before.
+    expected = sorted(["Dawn Chorus Two.mp3", "Lark Song One (part).mp3", "Meadow  Three.mp3", "After.mp3"])
     if names != expected:
         return ["recordings %r, expected %r" % (names, expected)]
     for name in names:

@@ -22,6 +22,8 @@
 #include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 #include "AfterTag.h"
+#include "RadioServer.h"
+#include "RecordingDisplay.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -48,104 +50,10 @@
 namespace {
 using namespace std::chrono_literals;
 
-// Serves the MP3 tone with ICY metadata every kMetaInt bytes; the title
-// changes every titleEvery metadata blocks (0: one title for good).
-class RadioServer {
-public:
-    RadioServer(QByteArray audio, int titleEvery, std::chrono::milliseconds pause)
-        : audio_(std::move(audio)), titleEvery_(titleEvery), pause_(pause),
-          server_([this](int socket, const std::atomic<bool>& stopping) { answer(socket, stopping); })
-    {
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/radio").arg(server_.port()); }
-    static constexpr qsizetype kMetaInt = 8192;
-    // After this many blocks nothing more is sent until release() (a server
-    // that trickles), or the stream ends there (closeAfter).
-    void holdAfter(int blocks) { holdAfter_ = blocks; }
-    void release() { released_ = true; }
-    void closeAfter(int blocks) { closeAfter_ = blocks; }
-
-private:
-    static QByteArray metadataBlock(const QByteArray& text)
-    {
-        const qsizetype blocks = (text.size() + 15) / 16;
-        QByteArray out(1, char(blocks));
-        out += text;
-        out.append(QByteArray(blocks * 16 - text.size(), '\0'));
-        return out;
-    }
-    void answer(int socket, const std::atomic<bool>& stopping)
-    {
-        const bool wantsMeta = LoopbackServer::readRequest(socket).toLower().contains("icy-metadata: 1");
-        QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Tone\r\nicy-br: 128\r\n";
-        if (wantsMeta)
-            head += "icy-metaint: " + QByteArray::number(kMetaInt) + "\r\n";
-        head += "\r\n";
-        bool open = LoopbackServer::send(socket, head);
-        int block = 0;
-        for (qsizetype at = 0; open && !stopping && block != closeAfter_;
-             at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
-            while (block >= holdAfter_ && holdAfter_ >= 0 && !released_ && !stopping)
-                std::this_thread::sleep_for(5ms);
-            QByteArray piece = audio_.mid(at, kMetaInt);
-            if (wantsMeta) {
-                const int title = titleEvery_ > 0 ? block / titleEvery_ : 0;
-                piece += (block == 0 || (titleEvery_ > 0 && block % titleEvery_ == 0))
-                    ? metadataBlock("StreamTitle='Title " + QByteArray::number(title) + "';")
-                    : QByteArray(1, '\0');
-            }
-            open = LoopbackServer::send(socket, piece);
-            std::this_thread::sleep_for(pause_);
-        }
-    }
-
-    QByteArray audio_;
-    int titleEvery_;
-    std::chrono::milliseconds pause_;
-    std::atomic<int> holdAfter_{-1};
-    std::atomic<bool> released_{false};
-    std::atomic<int> closeAfter_{-1};
-    LoopbackServer server_; // last: its threads use the members above
-};
-
-// The window as the thread and the callbacks see it; checks that every
-// change arrives on the user-interface thread.
-class RecordingDisplay : public QObject, public PlayerDisplay {
-public:
-    // Noted as the window shows them: song line, state text, status line, format.
-    void connecting(const QString& text) override { note(QStringLiteral("song:") + text); }
-    void notPlaying() override { note(QStringLiteral("song:not playing")); }
-    void setTitle(const QString& title) override { note(QStringLiteral("song:") + title); }
-    void setBuffering(int percent) override { note(QStringLiteral("state:buffering... %1%").arg(percent)); }
-    void setStreamName(const QString& name) override { note(QStringLiteral("state:") + name); }
-    void setServerAnswer(const QString& line) override { note(QStringLiteral("status:") + line); }
-    void setBitrate(const QString& bitrate) override { note(QStringLiteral("status:bitrate: ") + bitrate); }
-    void setFormat(const QString& format) override { note(QStringLiteral("format:") + format); }
-    void recordingStopped(const QString& notice) override { note(QStringLiteral("stopped:") + notice); }
-
-    QStringList changes;
-    bool offThread = false;
-
-private:
-    void note(const QString& change)
-    {
-        offThread = offThread || QThread::currentThread() != QCoreApplication::instance()->thread();
-        changes << change;
-    }
-};
-
 QByteArray mp3Tone()
 {
     QFile file(QStringLiteral(MP3_TONE));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool pumpUntil(const std::function<bool()>& done, int ms = 15000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 
 class PlayerThread : public ::testing::Test {

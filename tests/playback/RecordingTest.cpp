@@ -4,6 +4,7 @@
 #include "core/SiteConfig.h"
 #include "playback/FrameSync.h"
 #include "playback/Id3Tag.h"
+#include "playback/PrerecordBuffer.h"
 #include "playback/Recorder.h"
 #include "playback/StreamText.h"
 #include "tests/support/SmallVolume.h"
@@ -335,6 +336,132 @@ TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)
     EXPECT_EQ(first.readAll().right(mp3.size()), mp3);
     EXPECT_TRUE(QFile::exists(volume.filePath(QStringLiteral("Second.mp3"))));
     volume.unfill();
+}
+
+// MPEG-1 layer III at 320 kbit/s, 44.1 kHz: 1044 bytes a frame, 1045 with
+// padding, as an encoder mixes them to keep the rate.
+QByteArray frames320(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        const bool padded = i % 3 != 0;
+        QByteArray frame("\xFF\xFB", 2);
+        frame.append(char(padded ? 0xE2 : 0xE0));
+        frame.append(char(0x00));
+        frame.append(QByteArray(padded ? 1041 : 1040, char(0x11 + i % 7)));
+        out += frame;
+    }
+    return out;
+}
+
+QByteArray kept(const PrerecordBuffer& buffer)
+{
+    QByteArray out;
+    buffer.forEachPiece([&](const char* data, qsizetype length) {
+        out.append(data, length);
+        return true;
+    });
+    return out;
+}
+
+TEST(PrerecordBuffer, FiveMinutesAt320KbitStayWithinTheirBoundAndBeginAtAFrame)
+{
+    const qsizetype limit = qsizetype(300) * 320 * 1000 / 8; // 12 MB
+    const QByteArray stream = frames320(16000);                // 16.7 MB, about seven minutes
+    PrerecordBuffer buffer;
+    buffer.begin(StreamKind::Mpeg);
+    buffer.setLimit(limit);
+    qsizetype at = 0;
+    qsizetype mostReserved = 0;
+    for (int i = 0; at < stream.size(); ++i) {
+        // Blocks of every size, cutting frames anywhere.
+        const qsizetype length = std::min<qsizetype>(1 + (i * 7919) % 17000, stream.size() - at);
+        buffer.append(stream.constData() + at, length);
+        at += length;
+        ASSERT_LE(buffer.size(), limit);
+        mostReserved = std::max(mostReserved, buffer.reserved());
+    }
+    EXPECT_LE(mostReserved, limit + 3 * 64 * 1024) << "the chunks hold little more than the audio";
+    EXPECT_TRUE(buffer.dropped());
+    EXPECT_GT(buffer.size(), limit - 1045) << "only whole frames went";
+    const QByteArray held = kept(buffer);
+    EXPECT_EQ(held, stream.right(held.size())) << "the newest audio, in order";
+    EXPECT_GT(mpegFrameLength(reinterpret_cast<const unsigned char*>(held.constData())), 0);
+    const qsizetype start = stream.size() - held.size();
+    EXPECT_TRUE(start % 1044 == 0 || stream.mid(start, 2) == QByteArray("\xFF\xFB", 2));
+
+    buffer.begin(StreamKind::Mpeg);
+    EXPECT_TRUE(buffer.isEmpty());
+    EXPECT_FALSE(buffer.dropped());
+    EXPECT_LE(buffer.reserved(), 64 * 1024) << "an emptied buffer keeps one chunk at most";
+}
+
+TEST(PrerecordBuffer, AfterASpliceItBeginsAtAHeaderThatAFrameFollows)
+{
+    const QByteArray older = frames("\xFF\xFB\x90\x00", 417, 10);
+    const QByteArray newer = frames("\xFF\xFB\x90\x00", 417, 10);
+    PrerecordBuffer buffer;
+    buffer.begin(StreamKind::Mpeg);
+    buffer.setLimit(417 * 8);
+    buffer.append(older.constData(), 417 * 3 + 100); // the stream breaks off mid-frame
+    buffer.append(kJunk.constData(), kJunk.size());
+    buffer.append(newer.constData(), newer.size());
+    EXPECT_EQ(kept(buffer), newer.right(417 * 8));
+}
+
+struct Title {
+    const char* name;
+    int blocks;
+};
+
+TEST_F(RecorderTest, RecordDuringASongWritesItFromItsFirstFrameWhenPrerecordIsOn)
+{
+    // The stream begins mid-frame; its first title comes after its first
+    // bytes, later ones where they begin. 128 kbit/s (from the frame
+    // headers): one second is 16000 bytes, 38 of these frames.
+    const struct {
+        const char* name;
+        int prerecordSeconds;
+        std::vector<Title> before; // titles heard with Record off
+        int blocksAfter;           // of the last one, with Record on
+        const char* file;
+        QByteArray audio;
+    } cases[] = {
+        {"a song begun in this stream", 300, {{"Song A", 2}, {"Song B", 3}}, 2, "Song B.mp3", mp3.repeated(5)},
+        {"the stream's first song", 300, {{"Song A", 3}}, 1, "Song A (part).mp3", mp3.mid(417) + mp3.repeated(4)},
+        {"a song longer than kept", 1, {{"Song A", 1}, {"Song B", 30}}, 1, "Song B (part).mp3",
+         mp3.mid(2 * 417) + mp3.repeated(10)},
+        {"a taken name", 300, {{"Taken", 2}}, 1, "Taken (part) (2).mp3", mp3.mid(417) + mp3.repeated(3)},
+        {"prerecord off: from the press on", 0, {{"Song A", 2}, {"Song B", 3}}, 2, "Song B.mp3", mp3.repeated(2)},
+    };
+    for (const auto& c : cases) {
+        recorder.beginStream();
+        recorder.setRecording(false);
+        recorder.setPrerecordSeconds(c.prerecordSeconds);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile taken(folder + "/Taken (part).mp3");
+        ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+        taken.close();
+        block(mp3.mid(200));
+        for (const Title& title : c.before) {
+            const bool first = &title == &c.before.front();
+            if (!first)
+                recorder.readmeta("StreamTitle='" + QByteArray(title.name) + "';");
+            for (int i = 0; i < title.blocks; ++i)
+                block(mp3);
+            if (first)
+                recorder.readmeta("StreamTitle='" + QByteArray(title.name) + "';");
+        }
+        recorder.setRecording(true);
+        for (int i = 0; i < c.blocksAfter; ++i)
+            block(mp3);
+        recorder.readmeta("StreamTitle='Next';");
+        block(mp3);
+        recorder.close();
+        EXPECT_EQ(audio(QLatin1String(c.file)), c.audio) << c.name << ": " << files().join(u'|').toStdString();
+        for (const QString& name : files())
+            QFile::remove(folder + "/" + name);
+    }
 }
 
 TEST(RecordingsFolder, SiteConfigChoosesElseTheMusicFolder)
