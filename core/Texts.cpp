@@ -32,6 +32,8 @@ std::map<int, QString> makeTable()
         {TextId::SelectStream, QStringLiteral("Select Stream")},
         {TextId::Stream, QStringLiteral("Stream")},
         {TextId::Volume, QStringLiteral("Volume")},
+        {TextId::RecentlyPlayed, QStringLiteral("Recently played")},
+        {TextId::SongHistory, QStringLiteral("Song history")},
         {TextId::SettingsTitle, QStringLiteral("Tunelark Settings")},
         {TextId::Ok, QStringLiteral("OK")},
         {TextId::Cancel, QStringLiteral("Cancel")},

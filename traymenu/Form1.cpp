@@ -12,6 +12,7 @@
 #include "playback/PlayerMenuView.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
+#include "traymenu/HistoryMenus.h"
 #include "traymenu/SpecialsList.h"
 #include "traymenu/StationWalk.h"
 
@@ -46,6 +47,9 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
                 setNormalIcon();
         },
         [this](const QString& caption, const QString& address) { playStationAlone(caption, address); });
+    history_ = std::make_unique<HistoryMenus>(
+        *menus.subrecent, menus.mnurecent, *menus.subsongs, menus.mnusongs, player_->state(),
+        [this](const QString& caption, const QString& address) { stationWalk_->playStation(caption, address); });
     connectMenus();
 }
 
@@ -89,6 +93,7 @@ void Form1::load()
     if (unloading_)
         return;
     loadListFiles();
+    history_->load(g.dataFolder());
     if (const QString kept = takeKeptFilesMessage(); !kept.isEmpty())
         report(kept);
     addTrayIcon();

@@ -23,6 +23,7 @@
 #include "traymenu/MenuTree.h"
 
 class EditFavs;
+class HistoryMenus;
 class FavoritesFile;
 class SpecialsList;
 class StationSteps;
@@ -85,6 +86,8 @@ public:
     Player& player() { return *player_; }
     // The media keys' steps through the station lists.
     StationSteps& stationSteps();
+    // "Recently played" and "Song history".
+    HistoryMenus& history() { return *history_; }
 
     // Rebuilds the specials submenu, captions shortened to maxchar; the
     // entries keep their full titles for the rewrite.
@@ -189,6 +192,7 @@ private:
     std::unique_ptr<Form2> form2_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<StationWalk> stationWalk_;
+    std::unique_ptr<HistoryMenus> history_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
     QIcon picture1_;                       // the current tray look

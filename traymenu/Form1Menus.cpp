@@ -121,6 +121,15 @@ static void buildGenreMenu(MenuTree& m, QObject& owner, const Texts& texts)
     m.subfavs->setCaption(0, QStringLiteral("Add Actual Selection"));
     m.subfavs->append(QStringLiteral("Organize Favorites"));
     m.subfavs->append(kSeparatorCaption);
+    // Between the commands and the favorites: the view only ever appends
+    // after its last item, so the submenu stays where it is put.
+    QMenu* recentMenu = new QMenu(favsMenu);
+    recentMenu->setObjectName(QStringLiteral("mnurecent"));
+    recentMenu->setTitle(MenuView::displayText(texts[TextId::RecentlyPlayed]));
+    favsMenu->insertMenu(m.action(m.subfavs, 2), recentMenu);
+    m.mnurecent = recentMenu->menuAction();
+    m.mnurecent->setObjectName(QStringLiteral("mnurecent"));
+    m.subrecent = shownModel(m, &owner, "subrecent", recentMenu);
 
     m.mgenretrenner = namedSeparator(genremenu, "mgenretrenner");
     m.mgenreall = namedAction(genremenu, "mgenreall", "Reload all");
@@ -163,6 +172,9 @@ static void buildPlayerMenu(MenuTree& m, QObject& owner)
     m.subplayerstream->setVisible(false);
     m.substream = shownModel(m, &owner, "substream", streamMenu);
     m.substream->setCaption(0, QStringLiteral("stream 1"));
+    QMenu* songsMenu = namedSubmenu(mnuplayer, "mnusongs", "Song history");
+    m.mnusongs = songsMenu->menuAction();
+    m.subsongs = shownModel(m, &owner, "subsongs", songsMenu);
 }
 
 void Form1::connectMenus()

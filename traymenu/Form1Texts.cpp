@@ -51,6 +51,8 @@ void Form1::applyTexts(const Texts& texts)
     setActionText(m.mnuplayerwindow, texts[TextId::OpenWindow]);
     setActionText(m.subplayerstream, texts[TextId::SelectStream]);
     setActionText(m.mnuplayervolume, texts[TextId::Volume]);
+    setActionText(m.mnurecent, texts[TextId::RecentlyPlayed]);
+    setActionText(m.mnusongs, texts[TextId::SongHistory]);
     translatableWindows_.applyTexts(texts);
 }
 

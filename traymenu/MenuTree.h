@@ -23,6 +23,8 @@ struct MenuTree : DirectoryModels {
     MenuModel* subfavs = nullptr;
     MenuModel* subspecial = nullptr;
     MenuModel* substream = nullptr;
+    MenuModel* subrecent = nullptr; // "Recently played" in the Favorites submenu
+    MenuModel* subsongs = nullptr;  // "Song history" in the Player menu
 
     QAction* specialtrenner = nullptr;
     QAction* mgenrespecial = nullptr;
@@ -38,6 +40,8 @@ struct MenuTree : DirectoryModels {
     QAction* mnuplayervolume = nullptr;
     QAction* mnuplayerwindow = nullptr;
     QAction* subplayerstream = nullptr;
+    QAction* mnurecent = nullptr;
+    QAction* mnusongs = nullptr;
     QAction* mnusetup = nullptr;
     QAction* mnuabout = nullptr;
 

@@ -94,18 +94,22 @@ void StationWalk::step(int direction)
 
 void StationWalk::playLastStation()
 {
-    if (lastAddress_.isEmpty() || starting_)
+    if (!lastAddress_.isEmpty())
+        playStation(lastCaption_, lastAddress_);
+}
+
+void StationWalk::playStation(const QString& caption, const QString& address)
+{
+    if (starting_)
         return;
     for (MenuModel* list : lists_) {
         for (int i : stationItems(*list)) {
-            if (list->tag(i) == lastAddress_) {
+            if (list->tag(i) == address) {
                 run([this, list, i] { click_(*list, i); });
                 return;
             }
         }
     }
-    const QString caption = lastCaption_;
-    const QString address = lastAddress_;
     run([this, caption, address] { start_(caption, address); });
 }
 

@@ -36,6 +36,9 @@ public:
     void step(int direction) override;
     bool hasLastStation() const override { return !lastAddress_.isEmpty(); }
     void playLastStation() override;
+    // Plays a station by its address: from the first list that holds it (as
+    // a click on its item), else alone under caption.
+    void playStation(const QString& caption, const QString& address);
 
     // The items of list that are stations, in their order.
     static std::vector<int> stationItems(const MenuModel& list);
