@@ -95,6 +95,11 @@ std::map<int, QString> makeTable()
         {TextId::OnTop, QStringLiteral("On Top")},
         {TextId::Minimize, QStringLiteral("Minimize")},
         {TextId::PlayStart, QString()},
+        {TextId::VoteForStation, QStringLiteral("Vote for this station")},
+        {TextId::VoteUnknownStation,
+         QStringLiteral("This station is not known to the station directory, so it cannot be voted for.")},
+        {TextId::VoteNoAnswer, QStringLiteral("The station directory did not take the vote. Please try again later.")},
+        {TextId::VoteCounted, QStringLiteral("Your vote was counted.")},
     };
     for (int i = 0; i < kSearchGenre; ++i)
         table[TextId::FirstGenre + i] = QLatin1String(genreCaptions[size_t(i)]);

@@ -95,6 +95,10 @@ inline constexpr int PlaylistFiles = 5013;
 inline constexpr int OnTop = 6005;
 inline constexpr int Minimize = 6006;
 inline constexpr int PlayStart = 6007;       // txtPlayStart
+inline constexpr int VoteForStation = 6008;
+inline constexpr int VoteUnknownStation = 6009;
+inline constexpr int VoteNoAnswer = 6010;
+inline constexpr int VoteCounted = 6011;
 } // namespace TextId
 
 class Texts {

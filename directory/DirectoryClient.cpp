@@ -179,6 +179,29 @@ void DirectoryClient::stationStarted(const MenuModel& menu, int index)
     source_->stationStarted(id, address, menu.caption(index));
 }
 
+void DirectoryClient::voteForStartedStation()
+{
+    host_.setWorkingIcon();
+    const VoteAnswer answer = source_->voteForStartedStation();
+    host_.setNormalIcon();
+    switch (answer.kind) {
+    case VoteAnswer::Kind::NotTaken:
+        return;
+    case VoteAnswer::Kind::UnknownStation:
+        host_.report(texts_[TextId::VoteUnknownStation]);
+        return;
+    case VoteAnswer::Kind::NoAnswer:
+        host_.report(texts_[TextId::VoteNoAnswer]);
+        return;
+    case VoteAnswer::Kind::Answered:
+        break;
+    }
+    if (answer.message.isEmpty())
+        host_.report(texts_[answer.ok ? TextId::VoteCounted : TextId::VoteNoAnswer]);
+    else
+        host_.report(answer.message);
+}
+
 void DirectoryClient::restoreCheckMark(MenuModel& menu) const
 {
     for (int i = 0; i < menu.count(); ++i) {

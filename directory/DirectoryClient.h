@@ -72,6 +72,11 @@ public:
     // want to know which entry it was.
     void stationStarted(const MenuModel& menu, int index);
 
+    // The player offers "Vote for this station" when the source takes votes.
+    bool takesVotes() const { return source_->takesVotes(); }
+    // Votes for the station started last and tells the user the outcome.
+    void voteForStartedStation();
+
     // Cache file of the genre: <data folder>/<Tag of its head>.dat.
     QString cacheFilePath(int genre) const;
 

@@ -23,6 +23,14 @@ struct DirectoryQuery {
     QString maxentry;     // stations asked for, as the settings hold it
 };
 
+// What a vote for a station came to.
+struct VoteAnswer {
+    enum class Kind { NotTaken, UnknownStation, NoAnswer, Answered };
+    Kind kind = Kind::NotTaken;
+    bool ok = false;  // the service counted it
+    QString message;  // the service's own words (Answered)
+};
+
 struct StationListing {
     // Where the first station of the answer begins (from 1); 0 when the answer
     // lists none, which makes the callers try their fallback query.
@@ -65,6 +73,10 @@ public:
         (void)address;
         (void)caption;
     }
+    // True for a source that takes votes for its stations.
+    virtual bool takesVotes() const { return false; }
+    // A vote for the station started last, sent now (the user asked for it).
+    virtual VoteAnswer voteForStartedStation() { return {}; }
 };
 
 // The source site.cfg asks for.

@@ -207,7 +207,31 @@ QStringList RadioBrowserDirectory::storedIds(const QString& cachePath, const std
 void RadioBrowserDirectory::stationStarted(const QString& id, const QString& address, const QString& caption)
 {
     const QString station = id.isEmpty() ? ids_.idOf(address, caption) : id;
+    startedId_ = station;
     if (!station.isEmpty() && clicks_)
         clicks_->count((mirrors_.isEmpty() ? baseAddress_ : mirrors_.first()) + QStringLiteral("/json/url/")
                        + queryValue(station));
+}
+
+VoteAnswer RadioBrowserDirectory::readVoteAnswer(const QByteArray& answer)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(answer);
+    const QJsonValue ok = document.object().value(QStringLiteral("ok"));
+    if (!document.isObject() || !ok.isBool())
+        return {VoteAnswer::Kind::NoAnswer, false, {}};
+    // The service's message is one line for a box; a long one is cut.
+    constexpr int kMessageChars = 300;
+    const QString message =
+        document.object().value(QStringLiteral("message")).toString().simplified().left(kMessageChars);
+    return {VoteAnswer::Kind::Answered, ok.toBool(), message};
+}
+
+VoteAnswer RadioBrowserDirectory::voteForStartedStation()
+{
+    if (startedId_.isEmpty())
+        return {VoteAnswer::Kind::UnknownStation, false, {}};
+    const DownloadResult result = download_.download(serviceBase() + QStringLiteral("/json/vote/") + queryValue(startedId_));
+    if (result.aborted || result.timedOut || result.state == Downloader::kStateFailed)
+        return {VoteAnswer::Kind::NoAnswer, false, {}};
+    return readVoteAnswer(result.body);
 }

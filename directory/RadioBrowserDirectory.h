@@ -28,6 +28,11 @@ public:
     void listingStored(const QString& cachePath, const StationListing& listing) override;
     QStringList storedIds(const QString& cachePath, const std::vector<Station>& stations) override;
     void stationStarted(const QString& id, const QString& address, const QString& caption) override;
+    bool takesVotes() const override { return true; }
+    VoteAnswer voteForStartedStation() override;
+
+    // The answer of /json/vote: {"ok": ..., "message": ...}; NoAnswer for anything else.
+    static VoteAnswer readVoteAnswer(const QByteArray& answer);
 
     // The address of the query at base (pure).
     static QString buildQueryUrl(const QString& base, const DirectoryQuery& query);
@@ -55,4 +60,5 @@ private:
     int limit_ = -1;      // of the last query
     int bitrateMax_ = -1; // of the last query
     StationIds ids_;
+    QString startedId_; // of the station started last; empty when not known
 };

@@ -114,6 +114,10 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     submini->setObjectName(QStringLiteral("submini"));
     connect(subontop, &QAction::triggered, this, [this] { toggleOnTop(); });
     connect(submini, &QAction::triggered, this, &PlayerWindow::hideWindow);
+    subvote = mnupop->addAction(QString());
+    subvote->setObjectName(QStringLiteral("subvote"));
+    subvote->setVisible(false);
+    connect(subvote, &QAction::triggered, this, &PlayerWindow::voteRequested);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTurnMs);
@@ -362,6 +366,7 @@ void PlayerWindow::applyTexts(const Texts& texts)
 {
     subontop->setText(texts[TextId::OnTop]);
     submini->setText(texts[TextId::Minimize]);
+    subvote->setText(texts[TextId::VoteForStation]);
 }
 
 void PlayerWindow::mousePressEvent(QMouseEvent* event)

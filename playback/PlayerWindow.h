@@ -60,6 +60,9 @@ public:
 
     void applyTexts(const Texts& texts);
 
+    // The menu's "Vote for this station", for a directory that takes votes.
+    void offerVote(bool offered) { subvote->setVisible(offered); }
+
     // The elements, named as the rest of the program knows them.
     QLabel* Picture1 = nullptr;    // skin picture
     // Text lines of unknown length: elided, the whole text as tool tip.
@@ -79,6 +82,7 @@ public:
     QMenu* mnupop = nullptr;
     QAction* subontop = nullptr;
     QAction* submini = nullptr;
+    QAction* subvote = nullptr;    // hidden unless offered
     QString lblName;               // state text
 
     // The knob rules (positions in twips inside the bar).
@@ -95,6 +99,8 @@ signals:
     // fromCheckBox: the hidden check box, which leaves the menu's mark alone.
     void recordSwitched(bool on, bool fromCheckBox);
     void sliderChanged(int value);
+    // "Vote for this station" was chosen.
+    void voteRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

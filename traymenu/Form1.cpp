@@ -10,6 +10,7 @@
 #include "core/MenuModel.h"
 #include "directory/ReloadForm.h"
 #include "playback/PlayerMenuView.h"
+#include "playback/PlayerWindow.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/HistoryMenus.h"
@@ -37,6 +38,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
                                        texts_);
     translatableWindows_.add(player_.get());
     new PlayerMenuView(player_->state(), menus.subplayerplay, menus.subplayerstop, menus.mnurecordstream, this);
+    connect(player_.get(), &Player::windowLoaded, this, [this] { offerVotes(*player_->loadedWindow()); });
     std::vector<MenuModel*> lists{menus.subfavs, menus.subspecial};
     lists.insert(lists.end(), menus.subgenre.begin(), menus.subgenre.end());
     stationWalk_ = std::make_unique<StationWalk>(
@@ -223,6 +225,12 @@ void Form1::unloadPlayerWindows()
 void Form1::setFormCaption(const QString& caption)
 {
     setWindowTitle(caption);
+}
+
+void Form1::offerVotes(PlayerWindow& window)
+{
+    window.offerVote(directory_->takesVotes());
+    connect(&window, &PlayerWindow::voteRequested, this, [this] { directory_->voteForStartedStation(); });
 }
 
 void Form1::report(const QString& message)

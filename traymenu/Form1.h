@@ -161,6 +161,8 @@ private:
     void clearStationChecks();
     void ladefavs(MenuModel& menu, const QString& path);
     void favoritesClicked(int index);
+    // The player window's vote, where the directory takes votes.
+    void offerVotes(PlayerWindow& window);
     // The organiser's "Export..." and "Import...", with the outcome told.
     void exportFavoritesTo(const QString& path, const std::vector<Station>& rows);
     void importFavoritesFrom(const QString& path);

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "core/Constants.h"
 #include "core/ListLine.h"
+#include "core/Texts.h"
 #include "core/TextFile.h"
 #include "directory/RadioBrowserDirectory.h"
 #include "directory/RadioBrowserStations.h"
@@ -650,6 +652,61 @@ TEST_F(RadioBrowserTest, OfStationsSharingAnAddressTheOneClickedIsCounted)
     QStringList clicks = clicksAt(service);
     clicks.sort();
     EXPECT_EQ(clicks, (QStringList{"/json/url/" + stationUuid(1), "/json/url/" + stationUuid(3)}));
+}
+
+// A vote goes out only when asked for, for the station started last, and
+// the service's own answer is what the user is told.
+TEST_F(RadioBrowserTest, AVoteIsSentForTheStartedStationAndItsAnswerTold)
+{
+    reloadJazz(stationArray(2));
+    const QString vote = QStringLiteral("/json/vote/") + stationUuid(2);
+    const auto votes = [&] { return mirror.requests().filter(QStringLiteral("/json/vote/")); };
+    ASSERT_TRUE(form.client.takesVotes());
+    const QString title = QString::fromLatin1(kMessageTitle) + u'|';
+
+    form.client.voteForStartedStation();
+    EXPECT_EQ(recorder.messages, QStringList{title + Texts::builtIn(TextId::VoteUnknownStation)});
+    EXPECT_TRUE(votes().isEmpty());
+    form.client.stationStarted(jazz, 1);
+    ASSERT_TRUE(waitUntil([&] { return mirror.requests().contains(QStringLiteral("/json/url/") + stationUuid(2)); }));
+    EXPECT_TRUE(votes().isEmpty()) << "a start counts a click, never a vote";
+
+    FixtureHttpServer::Route dropped;
+    dropped.dropConnection = true;
+    struct Case {
+        const char* name;
+        FixtureHttpServer::Route answer;
+        QString told;
+    };
+    const Case cases[] = {
+        {"counted", {R"({"ok":true,"message":"voted for station successfully"})"}, "voted for station successfully"},
+        {"refused by the service",
+         {R"({"ok":false,"message":"VoteError 'you are voting for the same station too often'"})"},
+         "VoteError 'you are voting for the same station too often'"},
+        {"counted without words", {R"({"ok":true})"}, Texts::builtIn(TextId::VoteCounted)},
+        {"no JSON", {"<html>busy</html>"}, Texts::builtIn(TextId::VoteNoAnswer)},
+        {"no answer", dropped, Texts::builtIn(TextId::VoteNoAnswer)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mirror.setRoute(vote, c.answer);
+        mirror.clearRequests();
+        recorder.messages.clear();
+        form.client.voteForStartedStation();
+        EXPECT_EQ(recorder.messages, QStringList{title + c.told});
+        EXPECT_EQ(mirror.requestsWithoutResends().filter(QStringLiteral("/json/")), QStringList{vote});
+    }
+}
+
+TEST_F(RadioBrowserTest, PageDirectoryTakesNoVotes)
+{
+    FakeMainForm pages(mirror.baseAddress());
+    pages.messages = &recorder;
+    EXPECT_FALSE(pages.client.takesVotes());
+    pages.client.voteForStartedStation();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_TRUE(mirror.requests().isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 TEST_F(RadioBrowserTest, PageDirectoryCountsNoClicks)

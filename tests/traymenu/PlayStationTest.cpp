@@ -192,3 +192,25 @@ TEST_F(PlayStationTest, InternalPlayerGetsTheStreamsTheStationAndTheSettings)
     EXPECT_EQ(written.playerwinTop, std::optional<double>(3000.0));
     EXPECT_EQ(written.volume, 5000);
 }
+
+// The player window's own menu offers a vote only with a directory that
+// takes votes; a vote before any station is known says why nothing was sent.
+TEST_F(TrayMenuTest, ThePlayerMenuOffersAVoteOnlyWithTheRadioBrowserDirectory)
+{
+    for (const DirectoryApi api : {DirectoryApi::Page, DirectoryApi::RadioBrowser}) {
+        const bool votes = api == DirectoryApi::RadioBrowser;
+        SCOPED_TRACE(votes ? "radio-browser" : "page");
+        siteConfig().directoryApi = api;
+        siteConfig().radioBrowser = server_.baseAddress();
+        Form1& f = loadForm();
+        PlayerWindow* window = f.player().window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->subvote->isVisible(), votes);
+        EXPECT_EQ(window->mnupop->actions().contains(window->subvote), true);
+        EXPECT_EQ(window->subvote->text(), QStringLiteral("Vote for this station"));
+        messages_.texts.clear();
+        window->subvote->trigger();
+        EXPECT_EQ(messages_.texts, votes ? QStringList{Texts::builtIn(TextId::VoteUnknownStation)} : QStringList{});
+        EXPECT_TRUE(server_.requests().filter(QStringLiteral("/json/vote/")).isEmpty());
+    }
+}
