@@ -35,6 +35,7 @@ typedef DWORD HPLUGIN;
 #define BASS_CONFIG_NET_PREBUF 15       /* 0: no pre-buffering before play */
 #define BASS_CONFIG_NET_TIMEOUT 11      /* connect and stall time-out, ms (default 5000) */
 #define BASS_CONFIG_NET_BUFFER 12       /* buffer length of later streams, ms (0: build setting) */
+#define BASS_CONFIG_HLS_BANDWIDTH 0x10d00 /* bits/s a live-streaming variant of later streams may take (0: any) */
 
 /* Stream flags. */
 #define BASS_STREAM_STATUS 0x800000u /* pass server status lines to the download callback */

@@ -36,4 +36,16 @@ const CurlApi* curlApi()
     return api ? &*api : nullptr;
 }
 
+void setWebRequest(const CurlApi& curl, CURL* easy, const char* url, long maxRedirects, long connectTimeoutMs)
+{
+    curl.easySetopt(easy, CURLOPT_URL, url);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
+    curl.easySetopt(easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs);
+}
+
 } // namespace tla

@@ -28,4 +28,9 @@ struct CurlApi {
 // libcurl, opened and set up on the first call; null when it can't be.
 const CurlApi* curlApi();
 
+// What every request of the engine asks: the address, http and https only
+// (also after redirects, which are followed up to maxRedirects), the
+// engine's user agent and the connect time-out.
+void setWebRequest(const CurlApi& curl, CURL* easy, const char* url, long maxRedirects, long connectTimeoutMs);
+
 } // namespace tla

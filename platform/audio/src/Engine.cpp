@@ -99,6 +99,9 @@ bool Engine::setConfig(DWORD option, DWORD value)
     case BASS_CONFIG_NET_BUFFER:
         m_netBufferMs = int(std::min<DWORD>(value, 60000));
         break;
+    case BASS_CONFIG_HLS_BANDWIDTH:
+        m_hlsBandwidth = value;
+        break;
     default:
         return fail(BASS_ERROR_ILLPARAM, false);
     }
@@ -118,6 +121,7 @@ HSTREAM Engine::createStream(const char* url, DWORD flags, DOWNLOADPROC* proc, v
     StreamConfig config;
     config.timeoutMs = m_timeoutMs;
     config.prebufferPercent = m_prebufferPercent;
+    config.hlsBandwidth = m_hlsBandwidth;
     config.flags = flags;
     config.downloadProc = proc;
     config.user = user;

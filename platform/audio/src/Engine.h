@@ -43,6 +43,7 @@ private:
     std::atomic<int> m_prebufferPercent{75};
     std::atomic<int> m_timeoutMs{5000};
     std::atomic<int> m_netBufferMs{0}; // 0: the build setting
+    std::atomic<DWORD> m_hlsBandwidth{0};
 
     // Streams freed from their own callbacks, joined later by another thread.
     std::mutex m_zombieMutex;

@@ -1,6 +1,8 @@
 #include "HttpInput.h"
 
 #include "CurlLibrary.h"
+#include "HlsInput.h"
+#include "HlsPlaylist.h"
 #include "ReconnectPolicy.h"
 #include "tunelark_audio.h"
 
@@ -37,6 +39,24 @@ std::size_t parseMetaint(const std::string& value)
 }
 
 bool isStatusLine(const std::string& line) { return startsWithNoCase(line, "HTTP/") || startsWithNoCase(line, "ICY "); }
+
+// How a playlist file begins (with or without a byte order mark); audio
+// never does.
+constexpr std::string_view kPlaylistStarts[] = {"#EXTM3U", "\xEF\xBB\xBF#EXTM3U"};
+
+enum class Sniff { Playlist, NotPlaylist, NeedMore };
+
+Sniff sniffPlaylist(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bool mayBe = false;
+    for (std::string_view start : kPlaylistStarts) {
+        if (text.substr(0, start.size()) == start)
+            return Sniff::Playlist;
+        mayBe = mayBe || start.substr(0, text.size()) == text;
+    }
+    return mayBe ? Sniff::NeedMore : Sniff::NotPlaylist;
+}
 
 } // namespace
 
@@ -115,6 +135,15 @@ void HttpInput::run()
         bool complete = false;
         int result = transfer(multi, complete);
         error = m_aborted ? 0 : endError(result);
+        if (m_playlist && !error && !m_aborted) {
+            if (hlsPlaylistKind(m_playlistBody) != HlsPlaylistKind::None) {
+                HlsInput hls(*m_curl, multi, m_options, m_ring, m_listener, m_aborted, m_waitingForSpace);
+                error = hls.run(m_playlistUrl, m_playlistBody, m_headers);
+                break;
+            }
+            playAsAudio(); // some other text: the decoder tells it is no audio
+            complete = true;
+        }
         // A reopened connection that only repeated what was heard did not
         // bring the stream back.
         if (m_reconnecting && m_broughtAudio)
@@ -151,22 +180,17 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     m_stalled = false;
     m_broughtAudio = false;
     m_toldNothingNew = false;
+    m_sniffing = false;
+    m_sniffed.clear();
     m_stallWatch.restart(std::chrono::steady_clock::now());
     m_filter = IcyMetadataFilter(0);
     m_easy = m_curl->easyInit();
     curl_slist* requestHeaders = m_curl->slistAppend(nullptr, "Icy-MetaData: 1");
     curl_slist* aliases = m_curl->slistAppend(nullptr, "ICY 200 OK");
 
-    m_curl->easySetopt(m_easy, CURLOPT_URL, m_url.c_str());
-    m_curl->easySetopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    m_curl->easySetopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    m_curl->easySetopt(m_easy, CURLOPT_FOLLOWLOCATION, 1L);
-    m_curl->easySetopt(m_easy, CURLOPT_MAXREDIRS, m_options.maxRedirects);
+    setWebRequest(*m_curl, m_easy, m_url.c_str(), m_options.maxRedirects, long(m_options.connectTimeoutMs));
     m_curl->easySetopt(m_easy, CURLOPT_HTTPHEADER, requestHeaders);
     m_curl->easySetopt(m_easy, CURLOPT_HTTP200ALIASES, aliases);
-    m_curl->easySetopt(m_easy, CURLOPT_USERAGENT, "Tunelark/1.1.5");
-    m_curl->easySetopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-    m_curl->easySetopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, long(m_options.connectTimeoutMs));
     m_curl->easySetopt(m_easy, CURLOPT_HEADERFUNCTION, &HttpInput::headerCallback);
     m_curl->easySetopt(m_easy, CURLOPT_HEADERDATA, this);
     m_curl->easySetopt(m_easy, CURLOPT_WRITEFUNCTION, &HttpInput::writeCallback);
@@ -204,6 +228,8 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
             deliverAudio(m_resumed);
         }
     }
+    if (m_sniffing) // a body shorter than the start of a playlist
+        playAsAudio();
     if (m_reconnecting && m_headersDone && !m_broughtAudio && !m_aborted)
         tellNothingNew();
     // The server may close while audio still waits for room: it goes into
@@ -221,6 +247,11 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     curl_off_t length = -1;
     m_curl->easyGetinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     complete = result == CURLE_OK && m_headersDone && length >= 0;
+    if (m_playlist) {
+        char* effective = nullptr;
+        m_curl->easyGetinfo(m_easy, CURLINFO_EFFECTIVE_URL, &effective);
+        m_playlistUrl = effective ? effective : m_url;
+    }
 
     m_curl->multiRemoveHandle(multi, m_easy);
     m_curl->easyCleanup(m_easy);
@@ -301,10 +332,71 @@ void HttpInput::finishHeaders(const std::string&)
     if (m_reconnecting) {
         m_resume.restart();
         m_listener.onReconnected();
+    } else if (isHlsContentType(headerValue(m_headers, "content-type"))) {
+        m_playlist = true; // told once the playlist's first segment is there
     } else {
-        m_live = true;
-        m_listener.onHeadersComplete(m_headers);
+        m_sniffing = true; // told with the first body bytes
     }
+}
+
+// The held response is audio after all: told as it would have been at once.
+void HttpInput::playAsAudio()
+{
+    m_live = true;
+    m_listener.onHeadersComplete(m_headers);
+    std::vector<std::uint8_t> held;
+    if (m_playlist) {
+        held.assign(m_playlistBody.begin(), m_playlistBody.end());
+        m_playlist = false;
+        m_playlistBody.clear();
+    }
+    if (m_sniffing) {
+        held.swap(m_sniffed);
+        m_sniffing = false;
+    }
+    feedBody(held);
+    if (!m_pending.empty()) {
+        m_waitingForSpace = true;
+        while (!m_aborted && !flushPending())
+            m_curl->multiPoll(static_cast<CURLM*>(m_multi), nullptr, 0, kPausedPollMs, nullptr);
+        m_waitingForSpace = false;
+    }
+}
+
+// Whether the body goes on to the audio path; false while the first bytes
+// are held or kept as a playlist.
+bool HttpInput::sniffBody(const std::uint8_t* data, std::size_t size)
+{
+    if (m_playlist) {
+        if (m_playlistBody.size() + size > kMaxHlsPlaylistBytes) {
+            m_statusError = BASS_ERROR_FORMAT;
+            return false;
+        }
+        m_playlistBody.append(reinterpret_cast<const char*>(data), size);
+        return false;
+    }
+    if (!m_sniffing)
+        return true;
+    m_sniffed.insert(m_sniffed.end(), data, data + size);
+    switch (sniffPlaylist(m_sniffed)) {
+    case Sniff::NeedMore:
+        return false;
+    case Sniff::Playlist:
+        m_sniffing = false;
+        m_playlist = true;
+        m_playlistBody.assign(m_sniffed.begin(), m_sniffed.end());
+        m_sniffed.clear();
+        return false;
+    case Sniff::NotPlaylist:
+        break;
+    }
+    m_sniffing = false;
+    m_live = true;
+    m_listener.onHeadersComplete(m_headers);
+    std::vector<std::uint8_t> held;
+    held.swap(m_sniffed);
+    feedBody(held);
+    return false;
 }
 
 void HttpInput::tellNothingNew()
@@ -357,12 +449,18 @@ std::size_t HttpInput::onBodyData(const std::uint8_t* data, std::size_t size)
         m_waitingForSpace = true;
         return CURL_WRITEFUNC_PAUSE;
     }
+    if (sniffBody(data, size))
+        feedBody({data, size});
+    return m_statusError ? 0 : size;
+}
+
+void HttpInput::feedBody(std::span<const std::uint8_t> body)
+{
     m_filter.feed(
-        {data, size}, [this](std::span<const std::uint8_t> audio) { takeAudio(audio); },
+        body, [this](std::span<const std::uint8_t> audio) { takeAudio(audio); },
         [this](const std::string& text) { m_listener.onMetadata(text); });
     if (!m_pending.empty())
         m_waitingForSpace = true;
-    return size;
 }
 
 } // namespace tla

@@ -1,5 +1,7 @@
 // Downloads one HTTP(S) stream with libcurl on a thread of its own and
-// writes the audio bytes into a ring buffer. When the ring is full the
+// writes the audio bytes into a ring buffer. A live-streaming playlist
+// (told by its Content-Type or its first line) is played by HlsInput on the
+// same thread instead. When the ring is full the
 // transfer pauses (no bytes are read from the socket) until the decoder
 // makes room. In-stream metadata is cut out here, so listeners and the ring
 // only ever see audio.
@@ -59,6 +61,9 @@ struct HttpOptions {
     // server, a network error, a stall) is opened again up to this many
     // times within 30 s; 0: never.
     int reconnectTries = 0;
+    // The highest variant bandwidth of a live-streaming playlist to take
+    // (bits a second); 0: no limit.
+    std::uint64_t hlsBandwidth = 0;
 };
 
 class HttpInput {
@@ -88,6 +93,9 @@ private:
     std::size_t onHeaderData(const char* data, std::size_t size);
     std::size_t onBodyData(const std::uint8_t* data, std::size_t size);
     bool flushPending();
+    void feedBody(std::span<const std::uint8_t> body);
+    bool sniffBody(const std::uint8_t* data, std::size_t size);
+    void playAsAudio();
     void takeAudio(std::span<const std::uint8_t> audio);
     void deliverAudio(std::span<const std::uint8_t> audio);
     void finishHeaders(const std::string& blankLine);
@@ -127,6 +135,13 @@ private:
     ResumeMatcher m_resume;
     std::vector<std::uint8_t> m_resumed; // what the matcher hands on
     std::vector<std::uint8_t> m_pending; // audio that did not fit into the ring
+    // The first body bytes, held until they tell a playlist from audio.
+    bool m_sniffing = false;
+    std::vector<std::uint8_t> m_sniffed;
+    // The response is a playlist: its body, kept whole, and its address.
+    bool m_playlist = false;
+    std::string m_playlistBody;
+    std::string m_playlistUrl;
 };
 
 // The value of header `name` (case-insensitive) in "Name: value" lines.

@@ -30,6 +30,7 @@ HttpOptions httpOptions(const StreamConfig& config)
     options.connectTimeoutMs = config.timeoutMs;
     options.stallTimeoutMs = config.timeoutMs;
     options.reconnectTries = config.reconnectTries;
+    options.hlsBandwidth = config.hlsBandwidth;
     return options;
 }
 

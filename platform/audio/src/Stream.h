@@ -26,6 +26,7 @@ struct StreamConfig {
     int timeoutMs = 5000;
     int prebufferPercent = 75; // of the buffer, before sound starts
     int reconnectTries = 0;    // within 30 s, after the connection of a playing stream ended
+    std::uint64_t hlsBandwidth = 0; // bits a second a live-streaming variant may take; 0: any
     DWORD flags = 0;
     DOWNLOADPROC* downloadProc = nullptr;
     void* user = nullptr;

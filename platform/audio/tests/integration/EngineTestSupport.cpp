@@ -330,7 +330,16 @@ int runProgram(const std::vector<std::string>& arguments, std::string* output)
 
 FaultServer::FaultServer()
 {
-    const std::string script = environmentOr("TUNELARK_FAULT_SERVER", TUNELARK_FAULT_SERVER);
+    start(environmentOr("TUNELARK_FAULT_SERVER", TUNELARK_FAULT_SERVER), {});
+}
+
+FaultServer::FaultServer(const std::string& script, const std::vector<std::string>& arguments)
+{
+    start(script, arguments);
+}
+
+void FaultServer::start(const std::string& script, const std::vector<std::string>& arguments)
+{
     int toChild[2], fromChild[2];
     if (script.empty() || pipe(toChild) != 0)
         return;
@@ -346,8 +355,11 @@ FaultServer::FaultServer()
     posix_spawn_file_actions_addclose(&actions, toChild[1]);
     posix_spawn_file_actions_addclose(&actions, fromChild[0]);
     std::string python = "python3";
-    char* argv[] = {python.data(), const_cast<char*>(script.c_str()), nullptr};
-    const bool spawned = posix_spawnp(&m_pid, "python3", &actions, nullptr, argv, environ) == 0;
+    std::vector<char*> argv = {python.data(), const_cast<char*>(script.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const bool spawned = posix_spawnp(&m_pid, "python3", &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(toChild[0]);
     close(fromChild[1]);
@@ -357,7 +369,7 @@ FaultServer::FaultServer()
         close(fromChild[0]);
         return;
     }
-    // One JSON line: {"port": P, "mp3": "PATH"}.
+    // One JSON line: {"port": P, "mp3": "PATH"} (the fault server) or {"port": P}.
     std::string line;
     char c = 0;
     while (read(fromChild[0], &c, 1) == 1 && c != '\n')
@@ -365,8 +377,9 @@ FaultServer::FaultServer()
     close(fromChild[0]);
     const std::size_t port = line.find("\"port\": ");
     const std::size_t mp3 = line.find("\"mp3\": \"");
-    if (port != std::string::npos && mp3 != std::string::npos) {
+    if (port != std::string::npos)
         m_port = std::atoi(line.c_str() + port + 8);
+    if (mp3 != std::string::npos) {
         const std::size_t from = mp3 + 8;
         m_tonePath = line.substr(from, line.find('"', from) - from);
     }

@@ -124,10 +124,12 @@ std::vector<unsigned char> readFile(const std::string& path);
 // With output, what it writes to its standard output goes there.
 int runProgram(const std::vector<std::string>& arguments, std::string* output = nullptr);
 
-// The fault server script as a child process for the life of the object.
+// The fault server script (or another fixture server that prints its port
+// the same way) as a child process for the life of the object.
 class FaultServer {
 public:
     FaultServer();
+    FaultServer(const std::string& script, const std::vector<std::string>& arguments);
     ~FaultServer();
     FaultServer(const FaultServer&) = delete;
     FaultServer& operator=(const FaultServer&) = delete;
@@ -136,6 +138,8 @@ public:
     const std::string& tonePath() const { return m_tonePath; }
 
 private:
+    void start(const std::string& script, const std::vector<std::string>& arguments);
+
     int m_pid = -1;
     int m_stdin = -1;
     int m_port = 0;
