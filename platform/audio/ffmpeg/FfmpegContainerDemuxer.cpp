@@ -110,6 +110,30 @@ std::vector<std::uint8_t> timedTag(std::span<const std::uint8_t> data)
     return tag;
 }
 
+constexpr std::size_t kTsPacketBytes = 188;
+
+// The payload of the stream's TS packets before its first PES start: the
+// rest of a PES begun in the segment before, which the demuxer, starting
+// afresh with this segment, would pass over.
+std::vector<std::uint8_t> pesContinuation(std::span<const std::uint8_t> segment, int pid)
+{
+    std::vector<std::uint8_t> rest;
+    for (std::size_t at = 0; at + kTsPacketBytes <= segment.size(); at += kTsPacketBytes) {
+        const std::uint8_t* p = segment.data() + at;
+        if (p[0] != 0x47)
+            break;
+        if ((p[1] & 0x1F) << 8 != (pid & 0x1F00) || p[2] != (pid & 0xFF))
+            continue;
+        if (p[1] & 0x40) // a PES starts
+            break;
+        const int control = p[3] >> 4 & 3;
+        std::size_t payload = 4 + ((control & 2) ? 1 + std::size_t(p[4]) : 0);
+        if ((control & 1) && payload < kTsPacketBytes)
+            rest.insert(rest.end(), p + payload, p + kTsPacketBytes);
+    }
+    return rest;
+}
+
 void quietFfmpeg()
 {
     static std::once_flag once;
@@ -215,9 +239,14 @@ bool FfmpegContainerDemuxer::demux(std::span<const std::uint8_t> init, std::span
         return false; // the failed open freed it
     std::unique_ptr<AVFormatContext, InputClose> container(opened);
 
+    ContainerPiece continued;
+    if (std::strcmp(m_format->name, "mpegts") == 0 && m_audioId >= 0 && m_audioId < 0x2000)
+        continued.bytes = pesContinuation(segment, m_audioId);
     std::vector<Entry> entries;
     if (!readPackets(container.get(), entries))
         return false;
+    if (!continued.bytes.empty())
+        out.push_back(std::move(continued));
     // Each tag goes before the first audio of its time or later; tags
     // without a time stay where they came.
     std::vector<Entry*> tags;

@@ -3,8 +3,10 @@
 // byte for byte where the input's frames are known, and by decoding it
 // with ffmpeg otherwise.
 #include "AdtsHeader.h"
+#include "DecoderFactory.h"
 #include "DecoderModule.h"
 #include "MpegHeader.h"
+#include "PluginRegistry.h"
 #include "SegmentDemuxer.h"
 
 #include <gtest/gtest.h>
@@ -463,6 +465,21 @@ struct Playlist {
 
 class ContainerSegmentTest : public SegmentDemuxerTest {
 protected:
+    // Seconds of the engine's own decoding (AAC with the plug-in loaded, as the program has it).
+    static double engineSeconds(const Bytes& audio, const std::string& contentType)
+    {
+        int error = 0;
+        std::uint32_t plugin = pluginRegistry().load(TLA_AAC_PLUGIN_PATH, error);
+        MemorySource source(audio, 1500);
+        std::unique_ptr<Decoder> decoder = openDecoder(source, contentType, AudioFormat{}, error);
+        std::vector<std::int16_t> pcm;
+        while (decoder && decoder->decodeMore(pcm)) {
+        }
+        decoder.reset();
+        pluginRegistry().unload(plugin);
+        return double(pcm.size()) / 2 / 44100;
+    }
+
     static Playlist playlist(const std::string& name, const std::string& arguments)
     {
         fs::path folder = s_folder / name;
@@ -525,6 +542,7 @@ TEST_F(ContainerSegmentTest, TransportStreamAndMp4SegmentsGiveElementaryAudioTha
         EXPECT_EQ(decoded.channels, 2);
         EXPECT_NEAR(decoded.seconds, 3.0, 0.1);
         EXPECT_EQ(decoded.errors, "");
+        EXPECT_NEAR(engineSeconds(audio, c.codec == std::string("aac") ? "audio/aac" : "audio/mpeg"), 3.0, 0.15);
     }
 }
 
@@ -597,6 +615,31 @@ TEST_F(ContainerSegmentTest, TimedId3InATransportStreamGivesItsTitlesAtTheirTime
                                  {"StreamTitle='A';", 0},
                                  {"StreamTitle='B';", joined(frames, 0, 40).size()},
                                  {"StreamTitle='A';", joined(frames, 0, 100).size()}}));
+}
+
+TEST_F(ContainerSegmentTest, APesPacketThatRunsOnIntoTheNextSegmentIsJoinedWhole)
+{
+    const std::vector<Bytes> frames = framesOf(elementary("aac"));
+    ASSERT_GT(frames.size(), 60u);
+    const int audioPid = 0x100;
+    TsWriter ts({{audioPid, 0x0F, {}}});
+    ts.tables();
+    std::size_t cut = 0;
+    for (std::size_t frame = 0; frame < 60; frame += 5) {
+        if (frame == 30)
+            cut = ts.bytes().size() + 3 * 188; // within the PES of frames 30 to 34
+        ts.pes(audioPid, 0xC0, 900000 + frame * 1024 * 90000 / 44100, joined(frames, frame, frame + 5));
+    }
+    TsWriter tables({{audioPid, 0x0F, {}}});
+    tables.tables();
+    const Bytes first(ts.bytes().begin(), ts.bytes().begin() + std::ptrdiff_t(cut));
+    const Bytes second = tables.bytes() + Bytes(ts.bytes().begin() + std::ptrdiff_t(cut), ts.bytes().end());
+
+    auto demuxer = makeSegmentDemuxer();
+    std::vector<SegmentPiece> out;
+    ASSERT_TRUE(demuxer->demux(first, out));
+    ASSERT_TRUE(demuxer->demux(second, out));
+    EXPECT_EQ(audioOf(out), joined(frames, 0, 60));
 }
 
 TEST_F(ContainerSegmentTest, BrokenSegmentsFailOrGiveWholeFramesAndTheNextGoodOnePlays)
