@@ -66,6 +66,12 @@ void AuxiliaryWindows::rereadFavorites()
     form_.showFavoritesFileNow();
 }
 
+void AuxiliaryWindows::saveFavorites()
+{
+    // A failure is told at the end of the session, when the writer runs again.
+    form_.writeFavorites();
+}
+
 bool AuxiliaryWindows::writeSpecials()
 {
     if (!form_.specialsExpired())

@@ -39,6 +39,7 @@ private:
     void rebuildSpecials(const QString& path) override;
     void showSpecialsHead() override;
     void rereadFavorites() override;
+    void saveFavorites() override;
 
     // TranslatableWindow: a loaded about dialog takes a new language at
     // once; one loaded later reads the main form's texts when it is built.

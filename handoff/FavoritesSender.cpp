@@ -39,8 +39,10 @@ QString outcomeLine(ExchangeOutcome outcome, const QString& file, const QString&
     return {};
 }
 
-SenderResult exportCommand(const QString& file, const QString& list)
+SenderResult exportCommand(const QString& file, const QString& list, const QDBusConnection& bus)
 {
+    // A running Tunelark first writes the favorites its menu has gained.
+    const bool missed = notifyRunningProgram(bus, nullptr, kFavoritesWanted) == NotifyOutcome::Failed;
     bool readable = true;
     const std::vector<Station> favorites = favoritesOfFile(list, shippedFavorites(), &readable);
     if (!readable)
@@ -48,7 +50,10 @@ SenderResult exportCommand(const QString& file, const QString& list)
     const ExchangeOutcome outcome = exportFavorites(favorites, file);
     if (outcome != ExchangeOutcome::Done)
         return {false, outcomeLine(outcome, file, list)};
-    return {true, QStringLiteral("exported %1 favorites to %2.").arg(favorites.size()).arg(file)};
+    QString line = QStringLiteral("exported %1 favorites to %2.").arg(favorites.size()).arg(file);
+    if (missed)
+        line += QStringLiteral(" Tunelark did not answer; favorites it added in this session may be missing.");
+    return {true, line};
 }
 
 SenderResult importCommand(const QString& file, const QString& dataFolder, const QDBusConnection& bus)
@@ -99,6 +104,6 @@ SenderResult runFavoritesCommand(const QStringList& arguments, const QString& us
         return {false, QStringLiteral("usage: tunelark %1 FILE").arg(arguments.first())};
     const QString file = QFileInfo(arguments[1]).absoluteFilePath();
     if (arguments.first() == kExport)
-        return exportCommand(file, userDataFolder + QStringLiteral("/favs.dat"));
+        return exportCommand(file, userDataFolder + QStringLiteral("/favs.dat"), bus);
     return importCommand(file, userDataFolder, bus);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// "--export-favorites FILE" writes the favorites of favs.dat as a playlist;
+// "--export-favorites FILE" writes the favorites of favs.dat as a playlist
+// (a running Tunelark first writes its menu's changes there);
 // "--import-favorites FILE" merges a playlist's web addresses into favs.dat
 // under its lock and has a running Tunelark show them at once.
 

@@ -67,6 +67,10 @@ void HandoffWindow::handoffProc(unsigned code)
         traceEvent("favorites-reread");
         return;
     }
+    if (code == kFavoritesWanted) {
+        host_.saveFavorites();
+        return;
+    }
     if (code != kSpecialsChanged)
         return;
     ++rebuilds_;

@@ -40,7 +40,7 @@ public:
     bool isLoaded() const { return !busName_.isEmpty(); }
 
     // What a call does: code 1 rebuilds the submenu, code 2 has the favorites
-    // re-read, every other code nothing.
+    // re-read, code 3 written, every other code nothing.
     void handoffProc(unsigned code);
 
     // A rebuild once control is back in the event loop; every request made

@@ -16,6 +16,8 @@ public:
     // favs.dat was changed by another program: the favorites as it is now,
     // with the run's own changes on top.
     virtual void rereadFavorites() = 0;
+    // A script is about to read favs.dat: the run's changes go onto it now.
+    virtual void saveFavorites() = 0;
 };
 
 // The user folder's special.dat read into the submenu; without that file

@@ -2,6 +2,7 @@
 #include "tests/handoff/HandoffFixture.h"
 
 #include "handoff/HandoffWindow.h"
+#include "traymenu/FavoritesList.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -134,4 +135,30 @@ TEST_F(HandoffTest, AFloodOfRequestsSharesOneRebuildThatShowsTheLastFile)
     EXPECT_EQ(window.rebuilds() - before, 1);
     EXPECT_EQ(answered, 10000);
     EXPECT_EQ(seenByLast, (QStringList{"First", "Last"}));
+}
+
+// Code 2 after another program changed favs.dat, code 3 before a script
+// reads it: the menu and the file meet, the run's additions on top.
+TEST_F(HandoffTest, FavoritesCodesShowTheFileAndWriteTheMenusAdditions)
+{
+    writeFile(userData("favs.dat"), "A%#$http://a/a.pls\r\n");
+    Form1& f = loadWithWindows(50);
+    windows().loadHandoff(QDBusConnection(QStringLiteral("no bus")));
+    f.menus.subfavs->append(QStringLiteral("Run"), QStringLiteral("http://a/run.pls"));
+    const QByteArray imported = "A%#$http://a/a.pls\r\nB%#$http://a/b.pls\r\n";
+    writeFile(userData("favs.dat"), imported);
+    const auto shown = [&] {
+        QStringList names;
+        for (const Station& favorite : favoriteEntries(*f.menus.subfavs))
+            names << favorite.caption;
+        return names;
+    };
+
+    windows().handoff()->handoffProc(2);
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "Run"}));
+    EXPECT_EQ(readFile(userData("favs.dat")), imported);
+
+    windows().handoff()->handoffProc(3);
+    EXPECT_EQ(readFile(userData("favs.dat")), imported + "Run%#$http://a/run.pls\r\n");
+    EXPECT_EQ(shown(), (QStringList{"A", "B", "Run"}));
 }
