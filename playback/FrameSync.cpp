@@ -188,9 +188,14 @@ FrameSync::Verdict FrameSync::startsAt(qsizetype at, StreamKind* kind) const
     return needMore ? Verdict::NeedMore : Verdict::No;
 }
 
-std::optional<QByteArray> FrameSync::feed(const char* data, qsizetype length)
+std::optional<QByteArray> FrameSync::feed(const char* data, qsizetype length, QByteArray* skipped)
 {
     pending_.append(data, length);
+    const auto giveUp = [&](qsizetype bytes) {
+        if (skipped)
+            skipped->append(pending_.constData(), bytes);
+        pending_.remove(0, bytes);
+    };
     for (qsizetype at = 0; at < pending_.size(); ++at) {
         const char first = pending_.at(at);
         if (first != '\xFF' && first != 'O')
@@ -199,16 +204,17 @@ std::optional<QByteArray> FrameSync::feed(const char* data, qsizetype length)
         const Verdict verdict = startsAt(at, &found);
         if (verdict == Verdict::Yes) {
             kind_ = found;
-            QByteArray audio = pending_.mid(at);
+            giveUp(at);
+            QByteArray audio = std::move(pending_);
             pending_.clear();
             return audio;
         }
         if (verdict == Verdict::NeedMore) {
             // Undecided until more bytes come: keep them from here on.
-            pending_.remove(0, at);
+            giveUp(at);
             return std::nullopt;
         }
     }
-    pending_.clear();
+    giveUp(pending_.size());
     return std::nullopt;
 }

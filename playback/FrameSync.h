@@ -39,8 +39,9 @@ public:
 
     // Takes the next block. When the start is found, returns the bytes from
     // the first header on (kept bytes of earlier blocks included); later
-    // blocks are then written as they come, without asking here.
-    std::optional<QByteArray> feed(const char* data, qsizetype length);
+    // blocks are then written as they come, without asking here. The bytes
+    // given up before it are appended to skipped, when asked for.
+    std::optional<QByteArray> feed(const char* data, qsizetype length, QByteArray* skipped = nullptr);
 
 private:
     enum class Verdict { No, Yes, NeedMore };

@@ -62,6 +62,8 @@ void Recorder::beginStream()
     // A file still open for the same title goes on, from the new stream's
     // first frame header: its first bytes may start mid-frame.
     std::lock_guard lock(mutex_);
+    if (cutPending_)
+        finishFile(); // another stream cannot end the old title's frame
     sync_.resetStream();
     framesync_ = false;
     kbps_ = 0;
@@ -146,8 +148,26 @@ bool Recorder::tooShort() const
     return written_ * 8 < qint64(minimumSeconds_) * kbps_ * 1000;
 }
 
+std::optional<QString> Recorder::cutAt(const char* data, qint64 length)
+{
+    QByteArray tail;
+    const std::optional<QByteArray> audio = sync_.feed(data, length, &tail);
+    if (!tail.isEmpty()) {
+        if (!file_.WriteBytes(tail.constData(), tail.size()))
+            return writeFailed();
+        written_ += tail.size();
+    }
+    if (!audio)
+        return std::nullopt;
+    finishFile();
+    recordopen_ = true;
+    recordfailed_ = false;
+    return openAndWrite(*audio);
+}
+
 void Recorder::finishFile()
 {
+    cutPending_ = false;
     const bool remove = !createdPath_.isEmpty() && tooShort();
     file_.CloseFile();
     if (remove)
@@ -165,12 +185,17 @@ std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
     songtitle_ = *title;
     if (!titleSeen_ || *title != lasttitle_) {
         lasttitle_ = *title;
-        framesync_ = false;
         recordopen_ = false;
         downloadEnded_ = false;
         // The stream's first title began before it: what came so far is its.
         if (streamTitled_)
             restartKeeping(true);
+        // The new title begins at the next frame header; the bytes up to it
+        // end the old title's last frame, in its file.
+        if (file_.isOpen() && std::exchange(framesync_, false)) {
+            cutPending_ = true;
+            sync_.resetFile();
+        }
     }
     titleSeen_ = true;
     streamTitled_ = true;
@@ -204,6 +229,8 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     }
     if (downloadEnded_)
         return std::nullopt;
+    if (cutPending_)
+        return cutAt(static_cast<const char*>(buffer), length);
     if (!recordopen_) {
         recordopen_ = true;
         recordfailed_ = false;
@@ -314,6 +341,7 @@ std::optional<QString> Recorder::writeFailed()
 std::optional<QString> Recorder::fail(const QString& notice)
 {
     file_.CloseFile();
+    cutPending_ = false;
     createdPath_.clear();
     written_ = 0;
     recordfailed_ = true;

@@ -82,6 +82,9 @@ private:
     qsizetype prerecordBytes() const;
     // The tag an MP3 or AAC file begins with; empty for Ogg.
     QByteArray fileTag() const;
+    // The block after a title change: up to the next frame header it ends
+    // the old title's file, from there it begins the new one's.
+    std::optional<QString> cutAt(const char* data, qint64 length);
     // Closes the current file; one this run made that is too short goes.
     void finishFile();
     bool tooShort() const;
@@ -111,6 +114,7 @@ private:
     bool keptFromTitleStart_ = false;
     bool streamTitled_ = false;   // this stream named a title
     bool recordingSeen_ = false;  // the last block found Record on
+    bool cutPending_ = false;     // a new title came: the old file takes bytes up to the next header
     QString createdPath_; // the file this run created and writes now
     qint64 written_ = 0;  // audio bytes in it
 };

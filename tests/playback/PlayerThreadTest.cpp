@@ -122,9 +122,9 @@ TEST_F(PlayerThread, ChangesArriveOnTheUiThreadInOrderAndTitlesSplitTheRecording
     ASSERT_GT(recorded.size(), 2 * RadioServer::kMetaInt);
     EXPECT_EQ(quint8(recorded[0]), 0xFF);
     EXPECT_EQ(quint8(recorded[1]) & 0xE0, 0xE0);
-    // The bytes between the title changes: eight metadata intervals less the
-    // partial frame before the first header.
-    EXPECT_LE(recorded.size(), 8 * RadioServer::kMetaInt);
+    // The bytes between the title changes: eight metadata intervals from the
+    // first header after the one change to the first after the next.
+    EXPECT_LT(recorded.size(), 8 * RadioServer::kMetaInt + 1500);
     EXPECT_GT(recorded.size(), 8 * RadioServer::kMetaInt - 1500);
     EXPECT_GE(tone.indexOf(recorded.left(2000)), 0) << "the file holds the stream's own bytes";
 }

@@ -1,6 +1,6 @@
 // Record pressed during a song on a real stream: the recording holds the
-// song from the title change on, and its audio, decoded, is the stream's
-// from that point. The radio server runs in this process; ffmpeg makes the
+// song from the title change on to the next one, cut at the frames where
+// the titles came, and its audio, decoded, is the stream's from that point. The radio server runs in this process; ffmpeg makes the
 // stream's audio (noise, so that any shift shows) and decodes both sides.
 #include "core/PostToUi.h"
 #include "core/UiWait.h"
@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -125,7 +126,8 @@ TEST(RecordFromTheStart, RecordPressedTwentySecondsIntoASongWritesItFromTheTitle
         }, 60000));
         recorder.setRecording(true);
         server.release();
-        ASSERT_TRUE(pumpUntil([&] { return QFile::exists(folder.filePath(QStringLiteral("Title 2.mp3"))); }, 60000))
+        // Title 2's file has begun (its tag and some audio are there): Title 1's is complete.
+        ASSERT_TRUE(pumpUntil([&] { return QFileInfo(folder.filePath(QStringLiteral("Title 2.mp3"))).size() > 8192; }, 60000))
             << QDir(folder.path()).entryList(QDir::Files).join(u'|').toStdString();
         player.shutdown();
     }
@@ -143,9 +145,13 @@ TEST(RecordFromTheStart, RecordPressedTwentySecondsIntoASongWritesItFromTheTitle
     const qsizetype end = firstFrameAt(noise, nextChange);
     ASSERT_GE(start, change);
     EXPECT_LT(start - change, 420) << "within a frame of the change";
+    EXPECT_EQ(recorded.size(), end - start) << "up to the first frame after the next change";
     EXPECT_EQ(recorded, noise.mid(start, recorded.size())) << "no byte lost or twice at the join";
-    EXPECT_GE(recorded.size(), nextChange - start - 420);
-    EXPECT_LE(recorded.size(), end - start);
+    QFile next(folder.filePath(QStringLiteral("Title 2.mp3")));
+    ASSERT_TRUE(next.open(QIODevice::ReadOnly));
+    const QByteArray nextAudio = afterId3Tag(next.readAll());
+    ASSERT_GT(nextAudio.size(), 4096);
+    EXPECT_EQ(nextAudio, noise.mid(end, nextAudio.size())) << "the next title begins where this one ends";
 
     // The sound: the recording's decoded audio is the stream's from the change point.
     QFile reference(folder.filePath(QStringLiteral("reference.raw-mp3")));

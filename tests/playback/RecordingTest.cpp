@@ -209,7 +209,8 @@ TEST_F(RecorderTest, OneFilePerTitleFromItsFirstFrame)
     block(mp3);
     recorder.readmeta("StreamTitle='Band - Song';"); // the same title again: same file
     block(mp3);
-    // A new title begins mid-frame: the new file starts at the next header.
+    // A new title comes mid-frame: the bytes up to the next header end the
+    // old title's last frame, the new file starts at that header.
     recorder.readmeta("StreamTitle='Next: one?';");
     block(mp3.mid(100));
     block(mp3);
@@ -217,8 +218,38 @@ TEST_F(RecorderTest, OneFilePerTitleFromItsFirstFrame)
     block(mp3);                         // nothing more until the title changes
 
     EXPECT_EQ(files(), (QStringList{"Band - Song.mp3", "Next one.mp3"}));
-    EXPECT_EQ(audio("Band - Song.mp3"), mp3 + mp3 + mp3);
+    EXPECT_EQ(audio("Band - Song.mp3"), mp3 + mp3 + mp3 + mp3.mid(100, 317));
     EXPECT_EQ(audio("Next one.mp3"), mp3.mid(417 * 1) + mp3);
+}
+
+TEST_F(RecorderTest, ATitleChangeCutsAtTheFrameWhereItCame)
+{
+    // Frames of 417 and 418 bytes; a title change at a byte of the stream,
+    // the blocks after it of every size (headers split too).
+    const QByteArray first = frames("\xFF\xFB\x90\x00", 417, 3);
+    const QByteArray padded = frames("\xFF\xFB\x92\x00", 418, 3);
+    const QByteArray stream = first + padded + first; // headers at 0, 417, 834, 1251, 1669, 2087, 2505, ...
+    const struct {
+        qsizetype change;
+        qsizetype cut; // the first header from the change on
+    } cases[] = {{834, 834}, {835, 1251}, {1250, 1251}, {1251, 1251}, {1252, 1669}, {1668, 1669}, {2000, 2087}};
+    recorder.setRecording(true);
+    int run = 0;
+    for (const auto& c : cases) {
+        for (qsizetype block : {qsizetype(1), qsizetype(3), qsizetype(417), qsizetype(5000)}) {
+            const QByteArray a = "Before " + QByteArray::number(run);
+            const QByteArray b = "After " + QByteArray::number(run++);
+            recorder.beginStream();
+            recorder.readmeta("StreamTitle='" + a + "';");
+            recorder.downloadproc(stream.constData(), c.change);
+            recorder.readmeta("StreamTitle='" + b + "';");
+            for (qsizetype at = c.change; at < stream.size(); at += block)
+                recorder.downloadproc(stream.constData() + at, std::min(block, stream.size() - at));
+            recorder.close();
+            EXPECT_EQ(audio(a + ".mp3"), stream.left(c.cut)) << "change at " << c.change << ", blocks of " << block;
+            EXPECT_EQ(audio(b + ".mp3"), stream.mid(c.cut)) << "change at " << c.change << ", blocks of " << block;
+        }
+    }
 }
 
 TEST_F(RecorderTest, AacGoesIntoAnAacFileAndForbiddenTitlesStillRecord)
