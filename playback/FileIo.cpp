@@ -36,10 +36,21 @@ bool clsFileIo::WriteBytes(const void* data, qint64 length)
 {
     if (!file_.isOpen() || length < 0)
         return false;
-    if (file_.write(static_cast<const char*>(data), length) == length && file_.flush())
-        return true;
-    lastError_ = file_.errorString();
-    return false;
+    // Straight to the descriptor: nothing waits in a buffer, and a failure
+    // keeps the system's own reason (a full disk says so).
+    const char* at = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t written = ::write(file_.handle(), at, size_t(length));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            lastError_ = qt_error_string(written < 0 ? errno : EIO);
+            return false;
+        }
+        at += written;
+        length -= written;
+    }
+    return true;
 }
 
 bool clsFileIo::CloseFile()

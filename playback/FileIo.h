@@ -11,8 +11,8 @@ public:
     // already taken (by a file, a link or a pipe) is never opened: false, and
     // nameTaken() says so. Never waits for another program.
     bool OpenFile(const QString& path);
-    // Appends length bytes and flushes them; false when no file is open or
-    // the write fails.
+    // Appends length bytes, handed to the system at once; false when no
+    // file is open or the write fails.
     bool WriteBytes(const void* data, qint64 length);
     // True when an open file was closed.
     bool CloseFile();

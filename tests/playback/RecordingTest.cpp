@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "AfterTag.h"
 #include "QtPrinting.h"
 
@@ -357,10 +359,13 @@ TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)
     ASSERT_EQ(recorder.downloadproc(mp3.constData(), mp3.size()), std::nullopt);
     volume.fill();
 
-    int notices = 0;
+    QStringList notices;
     for (int i = 0; i < 50; ++i)
-        notices += recorder.downloadproc(mp3.constData(), mp3.size()).has_value() ? 1 : 0;
-    EXPECT_EQ(notices, 1);
+        if (std::optional<QString> notice = recorder.downloadproc(mp3.constData(), mp3.size()))
+            notices << *notice;
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(volume.filePath(QStringLiteral("Second.mp3")))) << "names the file: " << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(qt_error_string(ENOSPC))) << "and why: " << notices[0].toStdString();
     EXPECT_FALSE(recorder.recording());
     QFile first(volume.filePath(QStringLiteral("First.mp3")));
     ASSERT_TRUE(first.open(QIODevice::ReadOnly));
