@@ -48,7 +48,7 @@ bool withinBitrate(const JsonField& bitrate, int bitrateMax)
 
 bool isListed(const StationJsonEntry& station, int bitrateMax)
 {
-    return isFlagSet(station[LastCheckOk]) && !isFlagSet(station[Hls]) && isPlayableCodec(station[Codec])
+    return isFlagSet(station[LastCheckOk]) && isPlayableCodec(station[Codec])
            && withinBitrate(station[Bitrate], bitrateMax);
 }
 } // namespace
