@@ -642,6 +642,25 @@ TEST_F(ContainerSegmentTest, APesPacketThatRunsOnIntoTheNextSegmentIsJoinedWhole
     EXPECT_EQ(audioOf(out), joined(frames, 0, 60));
 }
 
+TEST_F(ContainerSegmentTest, TransportStreamSegmentsWithoutTablesTakeThemFromTheirInitialisationSection)
+{
+    const std::vector<Bytes> frames = framesOf(elementary("aac"));
+    ASSERT_GT(frames.size(), 40u);
+    const int audioPid = 0x100;
+    TsWriter tables({{audioPid, 0x0F, {}}});
+    tables.tables();
+    auto demuxer = makeSegmentDemuxer();
+    demuxer->setInit(tables.bytes());
+    std::vector<SegmentPiece> out;
+    for (std::size_t part = 0; part < 2; ++part) {
+        TsWriter ts({{audioPid, 0x0F, {}}});
+        for (std::size_t frame = part * 20; frame < part * 20 + 20; frame += 5)
+            ts.pes(audioPid, 0xC0, 900000 + frame * 1024 * 90000 / 44100, joined(frames, frame, frame + 5));
+        ASSERT_TRUE(demuxer->demux(ts.bytes(), out)) << part;
+    }
+    EXPECT_EQ(audioOf(out), joined(frames, 0, 40));
+}
+
 TEST_F(ContainerSegmentTest, BrokenSegmentsFailOrGiveWholeFramesAndTheNextGoodOnePlays)
 {
     const Playlist ts = playlist("ts-aac", "-c:a aac -b:a 96k -hls_segment_type mpegts");
