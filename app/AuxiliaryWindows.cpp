@@ -8,6 +8,7 @@
 #include "core/SiteConfig.h"
 #include "core/Texts.h"
 #include "handoff/HandoffWindow.h"
+#include "handoff/WindowRequest.h"
 #include "traymenu/Form1.h"
 
 #include <QDBusConnection>
@@ -46,8 +47,12 @@ void AuxiliaryWindows::applyTexts(const Texts& texts)
 
 void AuxiliaryWindows::loadHandoff(const QDBusConnection& bus)
 {
-    if (!handoff_)
+    if (!handoff_) {
         handoff_ = std::make_unique<HandoffWindow>(*this, globals().dataFolder());
+        WindowRequests* requests = &handoff_->windowRequests();
+        QObject::connect(requests, &WindowRequests::menuRequested, &form_, &Form1::openWholeMenu);
+        QObject::connect(requests, &WindowRequests::playerRequested, &form_, [this] { form_.player().showWindow(); });
+    }
     handoff_->load(bus, form_.services().messages);
 }
 

@@ -4,11 +4,13 @@
 #include "app/DesktopServices.h"
 #include "desktop/DesktopIntegration.h"
 #include "playback/PlayerMediaStatus.h"
+#include "playback/TrayPlayerView.h"
 
 #include "core/FileOps.h"
 #include "core/Globals.h"
 #include "core/SettingsFile.h"
 #include "app/SignalWatcher.h"
+#include "app/TrayAbsence.h"
 #include "core/SiteConfig.h"
 #include "app/Splash.h"
 #include "core/TextFile.h"
@@ -23,11 +25,13 @@
 #include "settings/LanguageFile.h"
 #include "settings/ShippedLanguages.h"
 #include "traymenu/Form1.h"
+#include "handoff/WindowRequest.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDir>
 #include <QSessionManager>
+#include <QTimer>
 
 StartRoutine::StartRoutine(QStringList arguments, QObject* parent)
     : QObject(parent), arguments_(std::move(arguments))
@@ -166,11 +170,31 @@ void StartRoutine::loadMainForm()
     form_->load();
     if (!ending_) {
         mediaStatus_ = std::make_unique<PlayerMediaStatus>(form_->player(), form_->stationSteps());
+        trayView_ = std::make_unique<TrayPlayerView>(form_->player(), services_->tray);
+        trayAbsence_ = std::make_unique<TrayAbsence>(services_->tray, *form_, QDBusConnection::sessionBus());
         desktop_ = std::make_unique<DesktopIntegration>(*mediaStatus_, QDBusConnection::sessionBus(),
                                                          globals().userFolder, services_->messages);
     }
     traceEvent("main-form-loaded");
     closeSplash(); // in case the load could not close it itself
+    if (!ending_)
+        doWindowRequest();
+}
+
+void StartRoutine::doWindowRequest()
+{
+    // Started by "--menu" or "--player" with no program running: now it runs.
+    switch (windowRequestIn(arguments_)) {
+    case WindowRequest::Menu:
+        // Once control is back in the event loop: the menu runs a loop of its own.
+        QTimer::singleShot(0, form_.get(), &Form1::openWholeMenu);
+        break;
+    case WindowRequest::Player:
+        form_->player().showWindow();
+        break;
+    case WindowRequest::None:
+        break;
+    }
 }
 
 void StartRoutine::unload(ShutdownCause cause)
@@ -191,6 +215,8 @@ void StartRoutine::unload(ShutdownCause cause)
     if (services_)
         services_->messageOutput->closeAll();
     desktop_.reset(); // media keys no longer reach a player that is ending
+    trayView_.reset(); // nor the tray icon's wheel and middle button
+    trayAbsence_.reset(); // and the window in place of the icon goes
     requestProgramEnd([this, cause] { finishUnload(cause); });
 }
 

@@ -14,6 +14,8 @@
 class AuxiliaryWindows;
 class DesktopIntegration;
 class PlayerMediaStatus;
+class TrayPlayerView;
+class TrayAbsence;
 class Form1;
 class Splash;
 struct DesktopServices;
@@ -57,6 +59,7 @@ private:
     void createSplash(const QString& loadingText);
     void closeSplash();
     void finishUnload(ShutdownCause cause);
+    void doWindowRequest();
 
     QStringList arguments_;
     std::unique_ptr<DesktopServices> services_;
@@ -66,6 +69,10 @@ private:
     // The player on the session bus (media controls, title notifications).
     std::unique_ptr<PlayerMediaStatus> mediaStatus_;
     std::unique_ptr<DesktopIntegration> desktop_;
+    // The tray icon's tooltip, wheel and middle button for the player.
+    std::unique_ptr<TrayPlayerView> trayView_;
+    // The window in place of a tray icon that no host shows.
+    std::unique_ptr<TrayAbsence> trayAbsence_;
     QPointer<Splash> splash_;
     SignalWatcher* signals_ = nullptr;
     bool firstStart_ = false; // no settings.cfg in either folder

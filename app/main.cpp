@@ -1,6 +1,7 @@
 #include "app/StartRoutine.h"
 #include "core/NestedLoops.h"
 #include "handoff/SpecialsSender.h"
+#include "handoff/WindowRequest.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserFolders.h"
 
@@ -26,9 +27,15 @@ int main(int argc, char** argv)
     if (isSenderCommand(arguments))
         return runSender(argc, argv, arguments);
 
-    // Before anything else: a second instance ends silently, touching nothing.
-    if (!acquireInstanceLock())
-        return 0;
+    // Before anything else: a second instance ends silently, touching nothing;
+    // one asked for the menu or the player window asks the running one.
+    if (!acquireInstanceLock()) {
+        const WindowRequest request = windowRequestIn(arguments);
+        if (request == WindowRequest::None)
+            return 0;
+        QCoreApplication app(argc, argv);
+        return sendWindowRequest(request, QDBusConnection::sessionBus());
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tunelark"));

@@ -36,4 +36,14 @@ inline constexpr int kAboutSkin = 1;
 inline constexpr int kReloadSkin = 2;
 inline constexpr int kSearchSkin = 3;
 inline constexpr int kPlayerSkin = 4;
+// The player's buttons: faces of play, record and stop, and the menu button.
+inline constexpr int kPlayIdle = 5;
+inline constexpr int kPlayPlaying = 6;
+inline constexpr int kRecordOff = 7;
+inline constexpr int kRecordOn = 8;
+inline constexpr int kStopIdle = 9;
+inline constexpr int kStopPressed = 10;
+inline constexpr int kPlayPressed = 11;
+inline constexpr int kRecordPressed = 12;
+inline constexpr int kMenuButton = 13;
 inline constexpr int kVolumeKnob = 15;

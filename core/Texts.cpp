@@ -10,6 +10,8 @@ std::map<int, QString> makeTable()
         {TextId::FirstStart, QStringLiteral("First Start")},
         {TextId::FindOnSystray, QStringLiteral("You can find the Program on the Systray!")},
         {TextId::SelectLanguage, QStringLiteral("Select your Language")},
+        {TextId::NoTrayFound, QStringLiteral("This desktop shows no tray icons. Tunelark shows its own small window "
+                                             "instead: its menu button opens the whole menu.")},
         {TextId::Genres, QStringLiteral("Genres")},
         {TextId::Reload, QStringLiteral("Reload")},
         {TextId::ReloadAll, QStringLiteral("Reload all")},

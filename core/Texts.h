@@ -12,6 +12,7 @@ inline constexpr int SplashLoading = 1;      // 0001
 inline constexpr int FirstStart = 2;         // 0002
 inline constexpr int FindOnSystray = 3;      // 0003
 inline constexpr int SelectLanguage = 4;     // 0004
+inline constexpr int NoTrayFound = 5;        // 0005: the desktop has no tray to show the icon
 inline constexpr int Genres = 1002;
 inline constexpr int FirstGenre = 1003;      // 1003 + i: genre head i, 0..18
 inline constexpr int Reload = 1022;          // txtReload

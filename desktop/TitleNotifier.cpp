@@ -3,17 +3,9 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QStringList>
-#include <QVariantMap>
 
-#include "core/Constants.h"
+#include "desktop/DesktopNotification.h"
 #include "core/PlayerStatus.h"
-
-namespace {
-const QString kService = QStringLiteral("org.freedesktop.Notifications");
-const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
-constexpr int kServerDefaultTimeout = -1;
-} // namespace
 
 TitleNotifier::TitleNotifier(PlayerStatus& status, const QDBusConnection& bus, bool enabled, QObject* parent)
     : QObject(parent), status_(status), bus_(bus), enabled_(enabled), lastTitle_(status.title())
@@ -38,12 +30,9 @@ void TitleNotifier::onStatusChanged()
 
 void TitleNotifier::send()
 {
-    QDBusMessage notify = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
-    notify << QString::fromLatin1(kProductName) << shownId_ << QStringLiteral("tunelark") << lastTitle_
-           << status_.stationName() << QStringList{}
-           << QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("tunelark")}} << kServerDefaultTimeout;
     waitingForId_ = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(notify), this);
+    auto* watcher = new QDBusPendingCallWatcher(
+        bus_.asyncCall(desktopNotification(shownId_, lastTitle_, status_.stationName())), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         const QDBusPendingReply<quint32> reply = *call;
         onAnswered(reply.isValid() ? reply.value() : 0, reply.isValid());

@@ -4,6 +4,7 @@
 #include "handoff/HandoffAddress.h"
 #include "handoff/HandoffBus.h"
 #include "handoff/SpecialsRebuild.h"
+#include "handoff/WindowRequest.h"
 #include "platform/BusNameClaim.h"
 #include "platform/SingleInstance.h"
 
@@ -12,7 +13,8 @@
 #include <QTimer>
 
 HandoffWindow::HandoffWindow(SpecialsHost& host, QString userDataFolder, QWidget* parent)
-    : QWidget(parent), host_(host), userDataFolder_(std::move(userDataFolder))
+    : QWidget(parent), host_(host), userDataFolder_(std::move(userDataFolder)),
+      windowRequests_(new WindowRequests(this))
 {
     setObjectName(QStringLiteral("vivurezozu"));
     setWindowTitle(QStringLiteral("vozivur"));
@@ -32,6 +34,7 @@ bool HandoffWindow::load(const QDBusConnection& bus, Messages& messages)
         return false;
     if (!connection.registerObject(kHandoffPath, this, QDBusConnection::ExportScriptableSlots))
         return false;
+    connection.registerObject(kWindowRequestPath, windowRequests_, QDBusConnection::ExportScriptableSlots);
     name_ = std::make_unique<BusNameClaim>(
         connection, kHandoffService,
         QStringLiteral("programs that hand stations to Tunelark by that name do not reach it yet "
@@ -39,6 +42,7 @@ bool HandoffWindow::load(const QDBusConnection& bus, Messages& messages)
         messages);
     if (!name_->claim()) {
         name_.reset();
+        connection.unregisterObject(kWindowRequestPath);
         connection.unregisterObject(kHandoffPath);
         return false;
     }
@@ -56,6 +60,7 @@ void HandoffWindow::unload()
         rebuildForWaiting();
     recordInInstanceLock({}); // senders from now on find no program to call
     name_.reset();
+    QDBusConnection(busName_).unregisterObject(kWindowRequestPath);
     QDBusConnection(busName_).unregisterObject(kHandoffPath);
     busName_.clear();
 }

@@ -20,6 +20,7 @@ class BusNameClaim;
 class Messages;
 class QDBusConnection;
 class SpecialsHost;
+class WindowRequests;
 
 class HandoffWindow : public QWidget, protected QDBusContext {
     Q_OBJECT
@@ -52,6 +53,10 @@ public:
     // Calls received, for the program's trace.
     int callsReceived() const { return calls_; }
 
+    // The menu and player requests of "tunelark --menu" and "--player",
+    // served beside the window while it is loaded.
+    WindowRequests& windowRequests() { return *windowRequests_; }
+
 public Q_SLOTS:
     // The bus method; its reply waits for the rebuild.
     Q_SCRIPTABLE void CopyData(uint code);
@@ -61,6 +66,7 @@ private:
     QString userDataFolder_;
     QString busName_; // the connection served on; empty while not loaded
     std::unique_ptr<BusNameClaim> name_;
+    WindowRequests* windowRequests_; // a child
     int calls_ = 0;
     int rebuilds_ = 0;
     bool rebuildDue_ = false;

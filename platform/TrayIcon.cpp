@@ -1,13 +1,17 @@
 #include "platform/TrayIcon.h"
 
 #include "core/NestedLoops.h"
+#include "platform/TrayHostWatch.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStringList>
+#include <QWheelEvent>
 #include <QWindow>
 
 namespace {
@@ -31,6 +35,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent)
     focusSettle_.setSingleShot(true);
     focusSettle_.setInterval(kFocusSettleMs);
     connect(&focusSettle_, &QTimer::timeout, this, &TrayIcon::reportWaiting);
+    trayLook_.setInterval(kTrayLookMs);
+    connect(&trayLook_, &QTimer::timeout, this, &TrayIcon::updateShown);
 }
 
 TrayIcon::~TrayIcon()
@@ -72,18 +78,64 @@ int TrayIcon::releaseMessageIdFor(Qt::MouseButton button)
     }
 }
 
+QString TrayIcon::composeTooltip(const QString& recordTooltip, const QString& detail)
+{
+    QStringList lines{recordTooltip};
+    for (const QString& line : detail.split(u'\n', Qt::SkipEmptyParts))
+        lines << (line.size() >= kTooltipWidth ? line.left(kTooltipWidth - 2) + u'\u2026' : line);
+    return lines.join(u'\n');
+}
+
+QString TrayIcon::shownTooltip() const
+{
+    return composeTooltip(tooltip_, detail_);
+}
+
+void TrayIcon::setDetail(const QString& detail)
+{
+    if (detail == detail_)
+        return;
+    detail_ = detail;
+    showTooltip();
+}
+
+void TrayIcon::showTooltip()
+{
+    if (tray_)
+        tray_->setToolTip(shownTooltip());
+}
+
+void TrayIcon::turnWheel(int angleDelta)
+{
+    wheelRest_ += angleDelta;
+    const int notches = wheelRest_ / kWheelNotch; // towards zero: the rest keeps its sign
+    wheelRest_ -= notches * kWheelNotch;
+    if (notches != 0)
+        emit wheelTurned(notches);
+}
+
 bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+        && type != QEvent::MouseButtonDblClick && type != QEvent::Wheel)
         return false;
     if (!isEmbeddedIconWindow(watched))
         return false;
+    if (type == QEvent::Wheel) {
+        const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+        turnWheel(delta.y() != 0 ? delta.y() : delta.x());
+        return true;
+    }
     if (type == QEvent::MouseButtonRelease) {
+        const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+        if (button == Qt::MiddleButton) {
+            QMetaObject::invokeMethod(this, &TrayIcon::middleClicked, Qt::QueuedConnection);
+            return true;
+        }
         // Reported after the event is done with, so the menu's own loop
         // does not run inside the window's mouse handling.
-        const int id = releaseMessageIdFor(static_cast<QMouseEvent*>(event)->button());
+        const int id = releaseMessageIdFor(button);
         if (id != 0)
             report(id);
     }
@@ -96,38 +148,79 @@ void TrayIcon::apply(int action, const QIcon& icon, const QString& tooltip)
     tooltip_ = recordTooltip(tooltip);
     switch (action) {
     case Add:
-        if (!tray_) {
-            tray_ = new QSystemTrayIcon;
-            // Queued: a StatusNotifierItem host gets its answer to Activate at
-            // once, not when the menu that the click opens has closed.
-            connect(tray_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated, Qt::QueuedConnection);
-            // The embedded window may be made, and made anew, whenever a tray host appears.
-            if (qApp)
-                qApp->installEventFilter(this);
-        }
-        tray_->setIcon(icon_);
-        tray_->setToolTip(tooltip_);
-        tray_->show();
         added_ = true;
+        if (!hosts_) {
+            hosts_ = new TrayHostWatch(QDBusConnection::sessionBus(), this);
+            connect(hosts_, &TrayHostWatch::hostChanged, this, &TrayIcon::makeTrayWhenHostable);
+        }
+        makeTrayWhenHostable();
+        if (tray_) {
+            tray_->setIcon(icon_);
+            showTooltip();
+            tray_->show();
+        }
+        updateShown();
         break;
     case Modify:
         if (tray_) {
             tray_->setIcon(icon_);
-            tray_->setToolTip(tooltip_);
+            showTooltip();
         }
         break;
     case Delete:
         if (tray_)
             tray_->hide();
         added_ = false;
+        updateShown();
         break;
     default:
         break;
     }
 }
 
+void TrayIcon::makeTrayWhenHostable()
+{
+    const bool x11 = QGuiApplication::platformName() == u"xcb";
+    if (tray_ || !added_ || !(x11 || hosts_->hasHost())) {
+        updateShown();
+        return;
+    }
+    // Qt asks the bus for a StatusNotifierItem host once, when the first
+    // icon is made, and keeps to that kind for the life of the program.
+    statusNotifierKind_ = hosts_->hasHost();
+    tray_ = new QSystemTrayIcon;
+    // Queued: a StatusNotifierItem host gets its answer to Activate at
+    // once, not when the menu that the click opens has closed.
+    connect(tray_, &QSystemTrayIcon::activated, this, &TrayIcon::onActivated, Qt::QueuedConnection);
+    // The embedded window may be made, and made anew, whenever a tray host appears.
+    if (qApp)
+        qApp->installEventFilter(this);
+    if (!statusNotifierKind_)
+        trayLook_.start();
+    tray_->setIcon(icon_);
+    showTooltip();
+    tray_->show();
+    updateShown();
+}
+
+void TrayIcon::updateShown()
+{
+    bool hosted = false;
+    if (tray_)
+        hosted = statusNotifierKind_ ? hosts_->hasHost() : QSystemTrayIcon::isSystemTrayAvailable();
+    const bool shown = added_ && hosted;
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    emit shownOnDesktopChanged(shown_);
+}
+
 void TrayIcon::onActivated(QSystemTrayIcon::ActivationReason reason)
 {
+    if (reason == QSystemTrayIcon::MiddleClick) {
+        emit middleClicked();
+        return;
+    }
     const int id = messageIdFor(reason);
     if (id != 0)
         report(id);

@@ -10,6 +10,15 @@
 // A click that comes while the focus still lies with a window that has just
 // closed is reported once the focus has left it: the application turns
 // inactive then, and that closes any menu already open.
+// The middle button and the mouse wheel are reported on their own (the
+// player's play/stop and volume): on the embedded window, and a host's
+// secondary activation; Qt's StatusNotifierItem drops a host's Scroll.
+// Below the record's tooltip (the main form's caption) the icon may show
+// detail lines, such as what plays.
+// The icon is made once a tray host is there to show it: on X11 at once (Qt
+// docks it in an XEmbed tray whenever one appears), elsewhere once a
+// StatusNotifierItem host registers; Qt picks its kind of icon only once.
+// isShownOnDesktop tells whether a host shows it now.
 
 #include <QIcon>
 #include <QObject>
@@ -18,6 +27,7 @@
 #include <QTimer>
 
 class QMenu;
+class TrayHostWatch;
 
 // The tray as the main form uses it; tests hand in a recording one.
 class TrayService {
@@ -53,6 +63,10 @@ public:
     void popUp(QMenu* menu) override;
 
     bool isAdded() const { return added_; }
+    // Added, and a tray host shows it.
+    bool isShownOnDesktop() const { return shown_; }
+    // How often an XEmbed tray's coming and going is looked for.
+    static constexpr int kTrayLookMs = 1000;
     int id() const { return kIconId; }
     QIcon icon() const { return icon_; }
     QString tooltip() const { return tooltip_; }
@@ -63,6 +77,20 @@ public:
     static int messageIdFor(QSystemTrayIcon::ActivationReason reason);
     // The mouse message id of a button released on the embedded icon window; 0 for none.
     static int releaseMessageIdFor(Qt::MouseButton button);
+
+    // Lines shown below the record's tooltip; empty for none. Each line is
+    // cut to the record's width, ending in "…".
+    void setDetail(const QString& detail);
+    QString detail() const { return detail_; }
+    // What the desktop shows: the record's tooltip, then the detail lines.
+    QString shownTooltip() const;
+    static QString composeTooltip(const QString& recordTooltip, const QString& detail);
+
+    // One notch of a common mouse wheel.
+    static constexpr int kWheelNotch = 120;
+    // Adds a wheel turn (in eighths of a degree, up positive) to what is
+    // left of the turns before; emits wheelTurned for every whole notch.
+    void turnWheel(int angleDelta);
     // Emits mouseMessage(messageId) from the event loop, once the focus
     // has settled; a later click while one waits replaces it.
     void report(int messageId);
@@ -74,17 +102,32 @@ protected:
 
 signals:
     void mouseMessage(int messageId);
+    // The middle button was released on the icon (or the host's secondary activation).
+    void middleClicked();
+    // notches: whole notches of the wheel over the icon, up positive.
+    void wheelTurned(int notches);
+    void shownOnDesktopChanged(bool shown);
 
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
     void reportWaiting();
+    void showTooltip();
+    // The QSystemTrayIcon, once a host may show it.
+    void makeTrayWhenHostable();
+    void updateShown();
 
     int waitingMessage_ = 0;
     QMetaObject::Connection focusMoved_;
     QTimer focusSettle_;
 
     QSystemTrayIcon* tray_ = nullptr;
+    TrayHostWatch* hosts_ = nullptr; // made with the first add
+    bool statusNotifierKind_ = false; // the kind Qt chose when the icon was made
+    QTimer trayLook_;                 // the XEmbed tray's coming and going
+    bool shown_ = false;
     QIcon icon_;
     QString tooltip_;
+    QString detail_;
+    int wheelRest_ = 0; // eighths of a degree short of a notch
     bool added_ = false;
 };

@@ -327,6 +327,15 @@ void Player::toggleWindow()
         shown->toggle();
 }
 
+void Player::showWindow()
+{
+    if (PlayerWindow* shown = window()) {
+        shown->showWindow();
+        shown->activateWindow(); // asked for from outside: it comes to the front
+        traceEvent("player-window-shown");
+    }
+}
+
 void Player::showVolume()
 {
     if (VolumeForm* volume = volumeForm())

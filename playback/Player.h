@@ -64,6 +64,8 @@ public:
     void setrecord(bool on);
     bool isRecording() const;
     void toggleWindow();
+    // The window shown and raised, whether or not it was.
+    void showWindow();
     void showVolume();
     // The station's menu caption, shown by the window.
     void setStation(const QString& caption);

@@ -90,10 +90,7 @@ void PlayerMediaStatus::previous()
 
 void PlayerMediaStatus::raise()
 {
-    if (PlayerWindow* window = player_.window()) {
-        window->showWindow();
-        window->activateWindow();
-    }
+    player_.showWindow();
 }
 
 QString PlayerMediaStatus::artUrl() const

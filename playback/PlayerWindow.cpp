@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "resources/Resources.h"
 #include "skin/SkinModule.h"
+#include "skin/SkinParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,39 +20,9 @@
 #include <cmath>
 
 namespace {
-constexpr int kPlayIdle = 5;
-constexpr int kPlayPlaying = 6;
-constexpr int kRecordOff = 7;
-constexpr int kRecordOn = 8;
-constexpr int kStopIdle = 9;
-constexpr int kStopPressed = 10;
-constexpr int kPlayPressed = 11;
-constexpr int kRecordPressed = 12;
-constexpr int kMenuButton = 13;
 constexpr int kTurnMs = 10000;
 constexpr int kBarWidth = 104;
 constexpr int kBarHeight = 13;
-
-ElidedLabel* textLine(QWidget* parent, const QRect& geometry, int pointSize, const QColor& colour)
-{
-    auto* label = new ElidedLabel(QString(), parent);
-    label->setGeometry(geometry);
-    QFont font = label->font();
-    font.setPointSize(pointSize);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QLabel* pictureAt(QWidget* parent, int image, QPoint at)
-{
-    auto* label = new QLabel(parent);
-    label->setPixmap(imageListPicture(image));
-    label->setGeometry(QRect(at, label->pixmap().size()));
-    return label;
-}
 
 // The groove the knob runs in.
 QPixmap volumeBar()
@@ -79,18 +50,18 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     Picture1->setPixmap(imageListPicture(kPlayerSkin));
     applySkin(this, Picture1);
 
-    const QColor light(0xf2, 0xee, 0xe6);
-    const QColor dim(0xa8, 0xb2, 0xc0);
-    lbstation = textLine(this, QRect(26, 5, 192, 16), 9, light);
-    lblSong = textLine(this, QRect(26, 5, 192, 16), 9, light);
-    skin_format = textLine(this, QRect(26, 24, 30, 13), 7, dim);
-    lblBPS = textLine(this, QRect(58, 24, 56, 13), 7, dim);
+    const QColor light = skinLightText();
+    const QColor dim = skinDimText();
+    lbstation = skinTextLine(this, QRect(26, 5, 192, 16), 9, light);
+    lblSong = skinTextLine(this, QRect(26, 5, 192, 16), 9, light);
+    skin_format = skinTextLine(this, QRect(26, 24, 30, 13), 7, dim);
+    lblBPS = skinTextLine(this, QRect(58, 24, 56, 13), 7, dim);
 
-    Image1 = pictureAt(this, kPlayIdle, QPoint(235, 17));
-    Image2 = pictureAt(this, kStopIdle, QPoint(255, 17));
+    Image1 = skinPicture(this, kPlayIdle, QPoint(235, 17));
+    Image2 = skinPicture(this, kStopIdle, QPoint(255, 17));
     // Shown from the start: a button without a picture could not be found.
-    Image3 = pictureAt(this, kRecordOff, QPoint(305, 17));
-    Image4 = pictureAt(this, kMenuButton, QPoint(285, 17));
+    Image3 = skinPicture(this, kRecordOff, QPoint(305, 17));
+    Image4 = skinPicture(this, kMenuButton, QPoint(285, 17));
     Picture2 = new QLabel(this);
     Picture2->setGeometry(QRect(116, 24, kBarWidth, kBarHeight));
     Picture2->setPixmap(volumeBar());

@@ -88,6 +88,27 @@ QRegion makeRegion(const QImage& picture)
     return region;
 }
 
+QImage cutOut(const QImage& picture)
+{
+    if (picture.isNull())
+        return {};
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = image.pixel(0, 0) & 0x00FFFFFF;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0x00FFFFFF) == transparent)
+                row[x] = 0;
+        }
+    }
+    return image;
+}
+
+bool windowsSeeThrough()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 void applySkin(QWidget* window, QLabel* box, const QString& /*text*/)
 {
     const QPixmap picture = box->pixmap();
@@ -100,9 +121,12 @@ void applySkin(QWidget* window, QLabel* box, const QString& /*text*/)
     const QRegion region = makeRegion(picture.toImage());
     if (!region.isEmpty())
         window->setMask(region);
+    const bool seeThrough = windowsSeeThrough() && !region.isEmpty();
+    if (seeThrough)
+        window->setAttribute(Qt::WA_TranslucentBackground);
 
     QPalette palette = window->palette();
-    palette.setBrush(QPalette::Window, QBrush(picture));
+    palette.setBrush(QPalette::Window, QBrush(seeThrough ? QPixmap::fromImage(cutOut(picture.toImage())) : picture));
     // The skins are dark: labels on them read in the skins' cream.
     palette.setColor(QPalette::WindowText, QColor(0xf6, 0xef, 0xe4));
     window->setPalette(palette);

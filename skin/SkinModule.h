@@ -14,9 +14,19 @@ class QWidget;
 // merged by union. Empty when no pixel differs from the top-left one.
 QRegion makeRegion(const QImage& picture);
 
+// The picture with the pixels of its transparent colour made see-through.
+QImage cutOut(const QImage& picture);
+
+// True where the desktop draws see-through pixels of a window (Wayland,
+// always composited); there a window's shape is its see-through picture,
+// while X11 cuts the window itself (the shape extension).
+bool windowsSeeThrough();
+
 // Sizes the window to the picture held by box, shows the picture as its
 // background and cuts the window to its shape (an empty shape leaves the
-// window rectangular). The text argument is not used.
+// window rectangular); where windows are see-through, the picture's
+// transparent colour is see-through and the shape takes only the pointer.
+// Call it before the window is first shown. The text argument is not used.
 void applySkin(QWidget* window, QLabel* box, const QString& text = {});
 
 // Starts the desktop's own window move (X11 and Wayland) for the window.

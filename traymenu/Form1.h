@@ -80,6 +80,9 @@ public:
 
     // The tray's mouse dispatch (messageId 514 left up, 517 right up) and its current look.
     void trayCallback(int messageId);
+    // The whole menu at the pointer, whatever the buttons open ("tunelark
+    // --menu", the window shown in place of a missing tray); returns when it closes.
+    void openWholeMenu();
     const QIcon& trayPicture() const { return picture1_; }
 
     // The internal player, its windows and the stream list.
@@ -179,6 +182,7 @@ private:
     QIcon look(const QString& fileName, int resourceId) const;
     void applyTray(int action);
     QMenu* menuForButton(int choice) const;
+    void popUpMenu(QMenu* menu);
     // The data file in the user folder, else the installation folder's; empty when neither exists.
     QString dataFile(const QString& name) const;
 

@@ -131,10 +131,6 @@ void Form1::trayCallback(int messageId)
 {
     menus.genremenu->menuAction()->setVisible(true);
     menus.mnuplayer->menuAction()->setVisible(true);
-    // While a download or reload runs (its nested event loop is still
-    // going), no menu opens: a second one must not start inside it.
-    if (!isEnabled())
-        return;
     int choice = -1;
     if (messageId == TrayIcon::kLeftButtonUp)
         choice = globals().leftmouse;
@@ -142,11 +138,27 @@ void Form1::trayCallback(int messageId)
         choice = globals().rightmouse;
     else
         return;
-    QMenu* menu = menuForButton(choice);
+    popUpMenu(menuForButton(choice));
+}
+
+void Form1::openWholeMenu()
+{
+    menus.genremenu->menuAction()->setVisible(true);
+    menus.mnuplayer->menuAction()->setVisible(true);
+    popUpMenu(menus.mainmenu);
+}
+
+void Form1::popUpMenu(QMenu* menu)
+{
+    // While a download or reload runs (its nested event loop is still
+    // going), no menu opens: a second one must not start inside it.
+    if (!isEnabled())
+        return;
     // A click on the icon while a menu is open must not open it inside itself.
     if (!menu || popupOpen_)
         return;
     popupOpen_ = true;
+    traceEvent("menu-opened");
     services_.tray.popUp(menu);
     popupOpen_ = false;
 }

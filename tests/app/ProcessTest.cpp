@@ -857,3 +857,38 @@ TEST(ProgramProcess, ImportedFavoritesReachTheRunningProgramAndTheFileKeepsThem)
     EXPECT_TRUE(again.output().contains("imported 0 favorites; 2 already there")) << again.output().toStdString();
     EXPECT_EQ(readAll(favorites), "Old%#$http://a/old.pls\r\nNeue Welle%#$http://a/new.pls\r\n");
 }
+
+TEST(ProgramProcess, MenuAndPlayerRequestsReachTheRunningProgramOrStartIt)
+{
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning());
+    const struct {
+        QString argument;
+        QString event;
+    } requests[] = {{QStringLiteral("--menu"), QStringLiteral("menu-opened")},
+                    {QStringLiteral("--player"), QStringLiteral("player-window-shown")}};
+
+    // A program already running takes each request; no second one starts.
+    Sandbox running;
+    running.busAddress = bus.address();
+    Program program(running, {QStringLiteral("-nos")});
+    ASSERT_TRUE(program.waitUntilLoaded());
+    for (const auto& request : requests) {
+        Sender sender(running, {request.argument});
+        EXPECT_EQ(sender.finish(), 0) << sender.output().toStdString();
+        EXPECT_TRUE(program.waitFor(request.event)) << request.argument.toStdString();
+    }
+    EXPECT_EQ(running.traceEvents().count(QStringLiteral("main-form-loaded")), 1);
+    EXPECT_EQ(program.endWith(SIGTERM), 0);
+
+    // With none running, the program starts and then does it itself.
+    for (const auto& request : requests) {
+        PrivateSessionBus ownBus;
+        Sandbox box;
+        box.busAddress = ownBus.address();
+        Program started(box, {request.argument});
+        EXPECT_TRUE(started.waitUntilLoaded()) << request.argument.toStdString();
+        EXPECT_TRUE(started.waitFor(request.event)) << request.argument.toStdString();
+        EXPECT_EQ(started.endWith(SIGTERM), 0) << request.argument.toStdString();
+    }
+}

@@ -100,12 +100,13 @@ class RecordingServer:
 class Desktop:
     """A fresh Xvfb, trayer docked at its top and a private session bus without
     a StatusNotifierWatcher, so Qt embeds its tray icon in trayer (XEmbed).
-    monitor=(log path, match rule) records the bus's messages with dbus-monitor."""
+    monitor=(log path, match rule) records the bus's messages with dbus-monitor;
+    tray=False leaves trayer out until start_tray()."""
 
-    def __init__(self, monitor=None):
+    def __init__(self, monitor=None, tray=True):
         self.processes = []
         try:
-            self.start_display()
+            self.start_display(tray)
             self.start_bus(monitor)
         except BaseException:
             self.close()
@@ -118,7 +119,7 @@ class Desktop:
         self.processes.append(process)
         return process
 
-    def start_display(self):
+    def start_display(self, tray=True):
         read_fd, write_fd = os.pipe()
         self.start(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24",
                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,))
@@ -130,6 +131,10 @@ class Desktop:
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         self.root = self.x("xwininfo", "-root").split("Window id:")[1].split()[0]
+        if tray:
+            self.start_tray()
+
+    def start_tray(self):
         self.start(["trayer", "--edge", "top", "--align", "left", "--widthtype", "request",
                     "--height", "32", "--SetDockType", "true"], env=self.env)
         wait_for("the tray host", lambda: self.search("--class", "trayer"))
@@ -222,10 +227,18 @@ class Program:
                            LC_ALL="C.UTF-8", **(env or {}))
         for name in ("XDG_CONFIG_HOME", "WAYLAND_DISPLAY", *drop_env):
             environment.pop(name, None)
+        self.env = environment
         self.log = os.path.join(workdir, "tunelark.log")
         with open(self.log, "w") as log:
             self.process = subprocess.Popen([os.path.join(self.installation, "tunelark"), *arguments],
                                             env=environment, stdout=log, stderr=subprocess.STDOUT)
+
+    def command(self, *arguments):
+        """Runs tunelark once more with these arguments, as the user would beside
+        the running one; its exit code and output."""
+        result = subprocess.run([os.path.join(self.installation, "tunelark"), *arguments], env=self.env,
+                                capture_output=True, text=True, timeout=DEADLINE)
+        return result.returncode, result.stdout + result.stderr
 
     def user_file(self, *parts):
         return os.path.join(self.user, *parts)
@@ -253,8 +266,9 @@ class Session:
     others, named after it. On a failure: the screen, the program's output and
     what the walk's reporters print."""
 
-    def __init__(self, prefix, shot=None, monitor=None):
+    def __init__(self, prefix, shot=None, monitor=None, tray=True):
         self.prefix = prefix
+        self.tray = tray
         self.shot_path = shot
         self.monitor = monitor
         self.closing = []
@@ -268,7 +282,7 @@ class Session:
         self.workdir = self.folder.name
         try:
             monitor = self.monitor and (os.path.join(self.workdir, self.monitor[0]), self.monitor[1])
-            self.desktop = self.add(Desktop(monitor))
+            self.desktop = self.add(Desktop(monitor, self.tray))
         except BaseException:
             self.folder.cleanup()
             raise

@@ -14,6 +14,8 @@
 #include "playback/PlayerMediaStatus.h"
 #include "playback/PlayerMenuView.h"
 #include "playback/PlayerWindow.h"
+#include "playback/TrayPlayerView.h"
+#include "platform/TrayIcon.h"
 #include "playback/FileIo.h"
 #include "playback/Recorder.h"
 #include "playback/StreamPlayer.h"
@@ -43,6 +45,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <iostream>
 
@@ -294,8 +297,9 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
 class PlayerViews {
 public:
     explicit PlayerViews(Player& player)
-        : player_(player), menu_(player.state(), &play, &stop, &record), status_(player, noSteps_)
+        : player_(player), menu_(player.state(), &play, &stop, &record), status_(player, noSteps_), trayView_(player, tray)
     {
+        tray.apply(-1, QIcon(), QStringLiteral("Tunelark")); // the caption, as the main form gives it
     }
     // The player window, the Player menu items and what the media controls read, against the state.
     void expectAgree(const char* step) const
@@ -314,14 +318,21 @@ public:
         EXPECT_EQ(window.Image3->pixmap().toImage() == imageListPicture(8).toImage(), state.isRecording()) << step;
         EXPECT_EQ(player_.isRecording(), state.isRecording()) << step;
         EXPECT_EQ(status_.volume(), state.volume()) << step;
+        QStringList shown{QStringLiteral("Tunelark")};
+        if (active)
+            shown << state.station() << state.songLine();
+        shown.removeAll(QString());
+        EXPECT_EQ(tray.shownTooltip(), shown.join(u'\n')) << step;
     }
     QAction play, stop, record;
+    TrayIcon tray; // never added: its tooltip, wheel and middle button
 
 private:
     Player& player_;
     PlayerMenuView menu_;
     NoStationSteps noSteps_;
     PlayerMediaStatus status_;
+    TrayPlayerView trayView_;
 };
 
 TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaControls)
@@ -349,7 +360,7 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
 
     player.readplaylist(QString());
     player.setStation(QStringLiteral("Test Station"));
-    player.startplayer(0);
+    emit views.tray.middleClicked(); // plays
     EXPECT_EQ(phase(), Phase::Connecting);
     views.expectAgree("connecting");
     ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::Buffering; }, 20000));
@@ -357,6 +368,7 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     server.release();
     ASSERT_TRUE(pumpUntil([&] { return phase() == Phase::Playing && !player.state().title().isEmpty(); }, 20000));
     views.expectAgree("playing");
+    EXPECT_EQ(views.tray.shownTooltip(), QStringLiteral("Tunelark\nTest Station\n") + player.state().title());
     EXPECT_EQ(player.state().address(), server.url());
     EXPECT_EQ(player.state().format(), QStringLiteral("mp3"));
 
@@ -365,10 +377,19 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     const QString first = player.state().title();
     ASSERT_TRUE(pumpUntil([&] { return player.state().title() != first; }, 20000));
     views.expectAgree("next title");
+    EXPECT_EQ(views.tray.shownTooltip(), QStringLiteral("Tunelark\nTest Station\n") + player.state().title());
     player.setrecord(false);
     views.expectAgree("recording off");
 
-    player.stopplayer();
+    // The wheel over the icon: 5 % a notch, never past full or below silence.
+    player.setVolume(9000);
+    for (const auto& [delta, volume] : {std::pair{-120, 8500}, {-240, 7500}, {720, 10000}, {-120, 9500}}) {
+        views.tray.turnWheel(delta);
+        EXPECT_EQ(player.state().volume(), volume) << delta;
+    }
+    views.expectAgree("volume by the wheel");
+
+    emit views.tray.middleClicked(); // stops
     EXPECT_EQ(phase(), Phase::Stopped);
     views.expectAgree("stopped");
 

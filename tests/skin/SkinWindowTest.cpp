@@ -58,6 +58,21 @@ TEST(ApplySkin, OneColourSkinKeepsTheWindowRectangular)
     EXPECT_TRUE(window.mask().isEmpty());
 }
 
+TEST(ApplySkin, TheCutOutPictureIsSeeThroughExactlyOutsideTheShape)
+{
+    const QImage skin = roundedSkin(60, 24).toImage();
+    const QImage cut = cutOut(skin);
+    ASSERT_EQ(cut.size(), skin.size());
+    const QRegion shape = makeRegion(skin);
+    for (const QPoint at : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 23), QPoint(59, 23), QPoint(30, 12), QPoint(1, 12)}) {
+        EXPECT_EQ(qAlpha(cut.pixel(at)) == 255, shape.contains(at)) << at.x() << "," << at.y();
+        if (shape.contains(at)) {
+            EXPECT_EQ(cut.pixel(at) & 0xFFFFFF, skin.pixel(at) & 0xFFFFFF);
+        }
+    }
+    EXPECT_TRUE(cutOut(QImage()).isNull());
+}
+
 TEST(DragWindow, ReleasesTheMouseAndIgnoresAWindowNotShown)
 {
     QWidget window;

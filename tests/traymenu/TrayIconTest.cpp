@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <vector>
+
 namespace {
 QImage iconImage(const QIcon& icon)
 {
@@ -40,6 +42,49 @@ TEST(TrayIconRecord, TooltipOfSixtyFourCharactersOrMoreIsCutToSixtyThree)
     for (const auto& c : cases) {
         const QString text(c.length, u'x');
         EXPECT_EQ(TrayIcon::recordTooltip(text).size(), c.kept) << c.length;
+    }
+}
+
+TEST(TrayIconRecord, DetailLinesFollowTheCaptionEachCutToTheRecordsWidth)
+{
+    const QString longLine(80, u'y');
+    const struct {
+        QString detail;
+        QString shown;
+    } cases[] = {
+        {QString(), QStringLiteral("Tunelark")},
+        {QStringLiteral("Lark FM\nMorning Song"), QStringLiteral("Tunelark\nLark FM\nMorning Song")},
+        {QStringLiteral("Lark FM\n\n"), QStringLiteral("Tunelark\nLark FM")},
+        {longLine, QStringLiteral("Tunelark\n") + QString(62, u'y') + u'\u2026'},
+    };
+    for (const auto& c : cases) {
+        TrayIcon icon;
+        icon.apply(-1, QIcon(), QStringLiteral("Tunelark"));
+        icon.setDetail(c.detail);
+        EXPECT_EQ(icon.shownTooltip(), c.shown) << c.detail.toStdString();
+        EXPECT_EQ(icon.tooltip(), QStringLiteral("Tunelark")); // the record keeps the caption
+    }
+}
+
+TEST(TrayIconRecord, WheelTurnsAreReportedInWholeNotchesKeepingTheRest)
+{
+    const struct {
+        std::vector<int> deltas;
+        std::vector<int> reported;
+    } cases[] = {
+        {{120}, {1}},
+        {{-120, -240}, {-1, -2}},
+        {{60, 60, 30}, {1}},          // a fine wheel adds up
+        {{90, -30, -180}, {-1}},      // back and forth: the rest counts
+        {{40}, {}},
+    };
+    for (const auto& c : cases) {
+        TrayIcon icon;
+        std::vector<int> reported;
+        QObject::connect(&icon, &TrayIcon::wheelTurned, [&](int notches) { reported.push_back(notches); });
+        for (int delta : c.deltas)
+            icon.turnWheel(delta);
+        EXPECT_EQ(reported, c.reported) << c.deltas.size();
     }
 }
 
