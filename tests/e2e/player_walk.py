@@ -347,11 +347,14 @@ def check_recordings(folder, heard):
     """One file per title, each from a frame header, each a piece of the stream as a listener got it."""
     failures = []
     names = sorted(os.listdir(folder)) if os.path.isdir(folder) else []
-    # Record goes on during the stream's first title: that file holds it from
-    # the stream's start, and its name says the song began before.
-    expected = sorted(["Dawn Chorus Two.mp3", "Lark Song One (part).mp3", "Meadow  Three.mp3", "After.mp3"])
-    if names != expected:
-        return ["recordings %r, expected %r" % (names, expected)]
+    # Record goes on while the stream's first title plays. Where the first
+    # metadata block came before the press, the file holds the kept audio from
+    # the stream's start and its name says the song began before; where the
+    # press came first, the file starts at that block and is named plainly.
+    first = [n for n in names if n.startswith("Lark Song One")]
+    expected = sorted(["Dawn Chorus Two.mp3", "Meadow  Three.mp3", "After.mp3"] + first)
+    if names != expected or first not in (["Lark Song One.mp3"], ["Lark Song One (part).mp3"]):
+        return ["recordings %r, expected one file per title" % names]
     for name in names:
         with open(os.path.join(folder, name), "rb") as f:
             data = after_id3_tag(f.read())
