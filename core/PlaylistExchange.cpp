@@ -67,6 +67,19 @@ std::vector<PlaylistEntry> plsEntries(const QStringList& lines)
     return entries;
 }
 
+// The title of "#EXTINF:-1 attr="a,b",Title": after the first comma outside quotes.
+QString extinfTitle(const QString& line)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == u'"')
+            quoted = !quoted;
+        else if (line[i] == u',' && !quoted)
+            return line.mid(i + 1).trimmed();
+    }
+    return {};
+}
+
 std::vector<PlaylistEntry> m3uEntries(const QStringList& lines)
 {
     std::vector<PlaylistEntry> entries;
@@ -75,10 +88,9 @@ std::vector<PlaylistEntry> m3uEntries(const QStringList& lines)
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
-        if (line.startsWith(QStringLiteral("#EXTINF:"), Qt::CaseInsensitive)) {
-            const qsizetype comma = line.indexOf(u',');
-            title = comma < 0 ? QString() : line.mid(comma + 1).trimmed();
-        } else if (!line.startsWith(u'#')) {
+        if (line.startsWith(QStringLiteral("#EXTINF:"), Qt::CaseInsensitive))
+            title = extinfTitle(line);
+        else if (!line.startsWith(u'#')) {
             entries.push_back({title, line});
             title.clear();
         }

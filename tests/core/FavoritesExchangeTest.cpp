@@ -109,6 +109,9 @@ TEST_F(FavoritesExchange, PlaylistsAreReadByWhatTheyHoldInAnyEncoding)
         {"UTF-16 BE with BOM", "x.m3u", QByteArray("\xFE\xFF") + QByteArray(utf16be(m3u)),
          {{QStringLiteral("Ünïcode FM"), "http://a/u.pls"}}},
         {"UTF-8 with BOM", "x.m3u", "\xEF\xBB\xBF" + m3u.toUtf8(), {{QStringLiteral("Ünïcode FM"), "http://a/u.pls"}}},
+        {"attributes before the title", "x.m3u",
+         "#EXTM3U\n#EXTINF:-1 tvg-name=\"a,b\" group-title=\"News, Talk\",Radio, Eins\nhttp://a/e.pls\n",
+         {{"Radio, Eins", "http://a/e.pls"}}},
         {"Latin-1 line", "x.m3u", "#EXTINF:5,Caf\xE9 Radio\nhttp://a/c.pls\nhttp://a/plain.pls\n",
          {{QStringLiteral("Café Radio"), "http://a/c.pls"}, {"", "http://a/plain.pls"}}},
     };
