@@ -2,17 +2,13 @@
 // packed-audio segments made by the HLS fixture server, and a live ffmpeg.
 // Each plays its tone; the server's log shows which segments were fetched.
 #include "EngineTestSupport.h"
+#include "HlsFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -20,158 +16,7 @@ using namespace tlt;
 
 namespace {
 
-constexpr int kFramesPerSecond = 44100;
-constexpr long kBytesPerSecond = kFramesPerSecond * 4;
-
-std::string hlsServerScript() { return environmentOr("TUNELARK_HLS_SERVER", TUNELARK_HLS_SERVER); }
-
-// A plain GET on 127.0.0.1; the body, empty when it failed.
-std::string httpGet(int port, const std::string& path)
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(std::uint16_t(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    std::string answer;
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const std::string request = "GET " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n";
-        if (write(fd, request.data(), request.size()) == ssize_t(request.size())) {
-            char buffer[65536];
-            for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
-                answer.append(buffer, std::size_t(got));
-        }
-    }
-    close(fd);
-    const std::size_t body = answer.find("\r\n\r\n");
-    return body == std::string::npos ? std::string() : answer.substr(body + 4);
-}
-
-struct SegmentLog {
-    std::vector<long> segments;       // served whole, in order
-    std::vector<unsigned char> bytes; // their audio, joined
-};
-
-SegmentLog segmentLog(int port, const std::string& key)
-{
-    const std::string json = httpGet(port, "/log/" + key);
-    SegmentLog log;
-    const std::size_t open = json.find('['), close = json.find(']');
-    if (open == std::string::npos || close == std::string::npos)
-        return log;
-    std::string list = json.substr(open + 1, close - open - 1);
-    for (char* at = list.data(); *at;) {
-        char* end = nullptr;
-        const long n = std::strtol(at, &end, 10);
-        if (end == at)
-            break;
-        log.segments.push_back(n);
-        at = end + (*end == ',' ? 1 : 0);
-    }
-    const std::size_t hex = json.find("\"bytes\": \"");
-    if (hex != std::string::npos)
-        for (std::size_t at = hex + 10; at + 1 < json.size() && json[at] != '"'; at += 2)
-            log.bytes.push_back(static_cast<unsigned char>(std::stoi(json.substr(at, 2), nullptr, 16)));
-    return log;
-}
-
-// Whether each segment follows the one before (no repeat, none left out).
-bool consecutive(const std::vector<long>& segments)
-{
-    for (std::size_t i = 1; i < segments.size(); ++i)
-        if (segments[i] != segments[i - 1] + 1)
-            return false;
-    return true;
-}
-
-long residentKilobytes(const char* field = "VmHWM:")
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::atol(line.c_str() + std::strlen(field));
-    return -1;
-}
-
-class HlsStream : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { server = std::make_unique<FaultServer>(hlsServerScript(), std::vector<std::string>{}); }
-    static void TearDownTestSuite() { server.reset(); }
-    void SetUp() override
-    {
-        ASSERT_TRUE(server->running()) << "HLS server did not start (TUNELARK_HLS_SERVER)";
-        freshEngine();
-    }
-
-    // An engine with a WAV file of its own and a new capture.
-    void freshEngine(int reconnectTries = 0)
-    {
-        if (stream)
-            BASS_StreamFree(stream);
-        stream = 0;
-        engine.reset();
-        engine.emplace(0, reconnectTries);
-        ASSERT_TRUE(engine->initialised()) << "BASS_Init error " << BASS_ErrorGetCode();
-        ASSERT_TRUE(BASS_PluginLoad(pluginPath().c_str(), 0));
-        capture.emplace();
-    }
-    void TearDown() override
-    {
-        if (stream)
-            BASS_StreamFree(stream);
-    }
-
-    // A stream key of its own for every use, so the server's state is fresh.
-    static std::string freshKey(const std::string& name)
-    {
-        static int counter = 0;
-        return name + std::to_string(++counter) + "-" + std::to_string(getpid());
-    }
-    static int port()
-    {
-        const std::string url = server->url("");
-        return std::atoi(url.c_str() + url.rfind(':') + 1);
-    }
-
-    // Plays until the WAV output holds `seconds` of sound, then frees the
-    // stream and the engine (the WAV header is final then).
-    void playFor(double seconds)
-    {
-        ASSERT_TRUE(BASS_ChannelPlay(stream, 0));
-        EXPECT_TRUE(waitFor([&] { return engine->wavBytes() >= 44 + long(seconds * kBytesPerSecond); }, 60s))
-            << "WAV bytes " << engine->wavBytes();
-        BASS_StreamFree(stream);
-        stream = 0;
-        engine->free();
-    }
-
-    void expectTone(double frequency)
-    {
-        WavFile wav;
-        ASSERT_TRUE(readWav(engine->wavPath(), wav));
-        const std::size_t from = kFramesPerSecond / 2, count = std::size_t(kFramesPerSecond) * 2;
-        ASSERT_GE(wav.samples.size() / 2, from + count);
-        EXPECT_NEAR(zeroCrossingFrequency(wav, from, count), frequency, frequency * 0.01);
-        EXPECT_GT(tonePower(wav, frequency, from, count), 0.8);
-    }
-
-    // What the download callback saw is what the server served, in order,
-    // up to where the stream was freed.
-    void expectBytesOf(const SegmentLog& log) const
-    {
-        const std::vector<unsigned char> seen = capture->bytes();
-        ASSERT_FALSE(seen.empty());
-        ASSERT_LE(seen.size(), log.bytes.size());
-        EXPECT_TRUE(std::equal(seen.begin(), seen.end(), log.bytes.begin()));
-    }
-
-    static std::unique_ptr<FaultServer> server;
-    std::optional<EngineSession> engine;
-    std::optional<StreamCapture> capture;
-    HSTREAM stream = 0;
-};
-std::unique_ptr<FaultServer> HlsStream::server;
+class HlsStream : public HlsStationTest {};
 
 TEST_F(HlsStream, PackedAudioPlaysItsToneEachSegmentOnceInOrderWithItsTitles)
 {
