@@ -1,5 +1,7 @@
 #include "FfmpegContainerDemuxer.h"
 
+#include "Mp4EventMessages.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -214,6 +216,58 @@ bool FfmpegContainerDemuxer::readPackets(AVFormatContext* container, std::vector
     return audio != nullptr;
 }
 
+// Each tag goes before the first audio of its time or later; tags without
+// a time stay where they came.
+void FfmpegContainerDemuxer::placeInTime(std::vector<Entry>& entries, std::vector<ContainerPiece>& out)
+{
+    std::vector<Entry*> tags;
+    std::int64_t lastAudio = AV_NOPTS_VALUE;
+    for (Entry& entry : entries) {
+        if (entry.piece.tag) {
+            if (entry.time == AV_NOPTS_VALUE)
+                entry.time = lastAudio == AV_NOPTS_VALUE ? lastAudio : lastAudio + 1;
+            tags.push_back(&entry);
+        } else {
+            lastAudio = entry.time;
+        }
+    }
+    std::stable_sort(tags.begin(), tags.end(), [](const Entry* a, const Entry* b) { return a->time < b->time; });
+    std::size_t nextTag = 0;
+    for (Entry& entry : entries) {
+        if (entry.piece.tag)
+            continue;
+        while (nextTag < tags.size()
+               && (entry.time == AV_NOPTS_VALUE || tags[nextTag]->time == AV_NOPTS_VALUE
+                   || tags[nextTag]->time <= entry.time))
+            out.push_back(std::move(tags[nextTag++]->piece));
+        out.push_back(std::move(entry.piece));
+    }
+    while (nextTag < tags.size())
+        out.push_back(std::move(tags[nextTag++]->piece));
+}
+
+// The tags of the segment's event messages, before its packets.
+void FfmpegContainerDemuxer::addEventTags(std::span<const std::uint8_t> segment, std::vector<Entry>& entries)
+{
+    std::vector<Mp4EventTag> events = mp4EventTags(segment);
+    if (events.empty())
+        return;
+    auto audio = std::find_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.piece.tag; });
+    const std::int64_t first = audio == entries.end() ? AV_NOPTS_VALUE : audio->time;
+    std::vector<Entry> tags;
+    for (Mp4EventTag& event : events) {
+        if (event.time > std::uint64_t(INT64_MAX / 2))
+            continue;
+        Entry entry;
+        entry.piece = {std::move(event.tag), true};
+        entry.time = av_rescale(std::int64_t(event.time), AV_TIME_BASE, event.timescale);
+        if (event.relative)
+            entry.time = first == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : first + entry.time;
+        tags.push_back(std::move(entry));
+    }
+    entries.insert(entries.begin(), std::make_move_iterator(tags.begin()), std::make_move_iterator(tags.end()));
+}
+
 bool FfmpegContainerDemuxer::demux(std::span<const std::uint8_t> init, std::span<const std::uint8_t> segment,
                                    std::vector<ContainerPiece>& out)
 {
@@ -247,32 +301,9 @@ bool FfmpegContainerDemuxer::demux(std::span<const std::uint8_t> init, std::span
         return false;
     if (!continued.bytes.empty())
         out.push_back(std::move(continued));
-    // Each tag goes before the first audio of its time or later; tags
-    // without a time stay where they came.
-    std::vector<Entry*> tags;
-    std::int64_t lastAudio = AV_NOPTS_VALUE;
-    for (Entry& entry : entries) {
-        if (entry.piece.tag) {
-            if (entry.time == AV_NOPTS_VALUE)
-                entry.time = lastAudio == AV_NOPTS_VALUE ? lastAudio : lastAudio + 1;
-            tags.push_back(&entry);
-        } else {
-            lastAudio = entry.time;
-        }
-    }
-    std::stable_sort(tags.begin(), tags.end(), [](const Entry* a, const Entry* b) { return a->time < b->time; });
-    std::size_t nextTag = 0;
-    for (Entry& entry : entries) {
-        if (entry.piece.tag)
-            continue;
-        while (nextTag < tags.size()
-               && (entry.time == AV_NOPTS_VALUE || tags[nextTag]->time == AV_NOPTS_VALUE
-                   || tags[nextTag]->time <= entry.time))
-            out.push_back(std::move(tags[nextTag++]->piece));
-        out.push_back(std::move(entry.piece));
-    }
-    while (nextTag < tags.size())
-        out.push_back(std::move(tags[nextTag++]->piece));
+    if (std::strcmp(m_format->name, "mpegts") != 0)
+        addEventTags(segment, entries);
+    placeInTime(entries, out);
     return true;
 }
 

@@ -27,6 +27,8 @@ private:
     // The stream whose audio is taken: the one of the segments before
     // while it is there, else the first of a codec the engine takes.
     AVStream* audioStream(AVFormatContext* container);
+    static void placeInTime(std::vector<Entry>& entries, std::vector<ContainerPiece>& out);
+    static void addEventTags(std::span<const std::uint8_t> segment, std::vector<Entry>& entries);
     bool take(const AVStream& stream, std::span<const std::uint8_t> packet, std::vector<std::uint8_t>& audio) const;
 
     const AVInputFormat* m_format;

@@ -577,6 +577,56 @@ TEST_F(ContainerSegmentTest, Mp4SegmentsFollowTheirInitialisationSection)
     }
 }
 
+namespace {
+
+// An event message box: version 0 (time from the segment's start) or 1 (on the media timeline).
+Bytes eventMessage(int version, const std::string& scheme, std::uint32_t timescale, std::uint64_t time, const Bytes& data)
+{
+    const Bytes strings = bytesOf(scheme) + Bytes{0} + Bytes{0};
+    const Bytes rest = bigEndian32(0) + bigEndian32(1) + data; // duration, id
+    Bytes body = version == 0 ? strings + bigEndian32(timescale) + bigEndian32(std::uint32_t(time)) + rest
+                              : bigEndian32(timescale) + bigEndian32(std::uint32_t(time >> 32))
+                                    + bigEndian32(std::uint32_t(time)) + bigEndian32(0) + bigEndian32(1) + strings
+                                    + data; // duration and id before the strings
+    body = Bytes{std::uint8_t(version), 0, 0, 0} + body;
+    return bigEndian32(std::uint32_t(8 + body.size())) + bytesOf("emsg") + body;
+}
+
+} // namespace
+
+TEST_F(ContainerSegmentTest, EventMessagesOfMp4SegmentsGiveTheirTitlesAtTheirTime)
+{
+    const Playlist list = playlist("mp4-aac", "-c:a aac -b:a 96k -hls_segment_type fmp4 -hls_fmp4_init_filename init.mp4");
+    ASSERT_GE(list.segments.size(), 3u);
+    const char* id3 = "https://aomedia.org/emsg/ID3";
+    auto tagOf = [](const char* title) { return id3Tag(textFrame("TIT2", title)); };
+    const Bytes segments[3] = {
+        eventMessage(0, id3, 1000, 0, tagOf("A")) + list.segments[0],
+        // half a second in; another scheme's message is no title
+        eventMessage(0, "urn:example:other", 1000, 0, tagOf("X"))
+            + eventMessage(0, "https://developer.apple.com/streaming/emsg-id3", 1000, 500, tagOf("B"))
+            + list.segments[1],
+        // a time before the segment: at its start
+        eventMessage(1, id3, 44100, 0, tagOf("C")) + list.segments[2],
+    };
+    auto demuxer = makeSegmentDemuxer();
+    demuxer->setInit(list.init);
+    std::vector<SegmentPiece> parts[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(demuxer->demux(segments[i], parts[i])) << i;
+    const std::size_t first = audioOf(parts[0]).size();
+    const std::size_t second = audioOf(parts[1]).size();
+    // 22 frames of 1024 samples at 44.1 kHz begin before half a second
+    const std::size_t halfSecond = joined(framesOf(audioOf(parts[1])), 0, 22).size();
+    std::vector<SegmentPiece> all;
+    for (auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    EXPECT_EQ(titlesOf(all), (std::vector<std::pair<std::string, std::size_t>>{
+                                 {"StreamTitle='A';", 0},
+                                 {"StreamTitle='B';", first + halfSecond},
+                                 {"StreamTitle='C';", first + second}}));
+}
+
 TEST_F(ContainerSegmentTest, TimedId3InATransportStreamGivesItsTitlesAtTheirTime)
 {
     const std::vector<Bytes> frames = framesOf(elementary("aac"));
