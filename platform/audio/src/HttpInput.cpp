@@ -222,11 +222,11 @@ int HttpInput::transfer(CURLM* multi, bool& complete)
     }
     // What a connection that ended in a repeat brought past it is new.
     if (m_resume.holding()) {
+        const std::size_t held = m_resume.heldBytes();
         m_resume.flush(m_resumed);
-        if (!m_resumed.empty()) {
+        if (!m_resumed.empty())
             m_ring.markBreak();
-            deliverAudio(m_resumed);
-        }
+        handOnResumed(held);
     }
     if (m_sniffing) // a body shorter than the start of a playlist
         playAsAudio();
@@ -330,6 +330,7 @@ void HttpInput::finishHeaders(const std::string&)
     m_headersDone = true;
     m_filter = IcyMetadataFilter(parseMetaint(headerValue(m_headers, "icy-metaint")));
     if (m_reconnecting) {
+        m_heldMetadata.clear();
         m_resume.restart();
         m_listener.onReconnected();
     } else if (isHlsContentType(headerValue(m_headers, "content-type"))) {
@@ -419,12 +420,38 @@ void HttpInput::takeAudio(std::span<const std::uint8_t> audio)
         deliverAudio(audio);
         return;
     }
+    const std::size_t held = m_resume.heldBytes() + audio.size();
     ResumeMatcher::Outcome outcome = m_resume.feed(audio, m_resumed);
     if (outcome == ResumeMatcher::Outcome::Holding)
         return;
     if (outcome == ResumeMatcher::Outcome::Fresh)
         m_ring.markBreak(); // the new audio follows no frame of the old
-    deliverAudio(m_resumed);
+    handOnResumed(held);
+}
+
+void HttpInput::takeMetadata(const std::string& text)
+{
+    if (m_resume.holding())
+        m_heldMetadata.emplace_back(m_resume.heldBytes(), text);
+    else
+        m_listener.onMetadata(text);
+}
+
+void HttpInput::handOnResumed(std::size_t held)
+{
+    // The matcher hands on the held bytes past those that repeated the old
+    // ones; metadata among the repeat is told where the new bytes begin.
+    const std::span<const std::uint8_t> resumed(m_resumed);
+    const std::size_t repeated = held - resumed.size();
+    std::size_t done = 0;
+    for (const auto& [at, text] : m_heldMetadata) {
+        const std::size_t upTo = std::clamp(at, repeated, held) - repeated;
+        deliverAudio(resumed.subspan(done, upTo - done));
+        done = upTo;
+        m_listener.onMetadata(text);
+    }
+    m_heldMetadata.clear();
+    deliverAudio(resumed.subspan(done));
 }
 
 void HttpInput::deliverAudio(std::span<const std::uint8_t> audio)
@@ -458,7 +485,7 @@ void HttpInput::feedBody(std::span<const std::uint8_t> body)
 {
     m_filter.feed(
         body, [this](std::span<const std::uint8_t> audio) { takeAudio(audio); },
-        [this](const std::string& text) { m_listener.onMetadata(text); });
+        [this](const std::string& text) { takeMetadata(text); });
     if (!m_pending.empty())
         m_waitingForSpace = true;
 }

@@ -20,6 +20,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 typedef void CURL;
@@ -97,6 +98,10 @@ private:
     bool sniffBody(const std::uint8_t* data, std::size_t size);
     void playAsAudio();
     void takeAudio(std::span<const std::uint8_t> audio);
+    void takeMetadata(const std::string& text);
+    // Hands on what the resume matcher gave out of `held` bytes, with the
+    // metadata that came among them in its place.
+    void handOnResumed(std::size_t held);
     void deliverAudio(std::span<const std::uint8_t> audio);
     void finishHeaders(const std::string& blankLine);
     int endError(int curlResult) const;
@@ -134,6 +139,9 @@ private:
     IcyMetadataFilter m_filter;
     ResumeMatcher m_resume;
     std::vector<std::uint8_t> m_resumed; // what the matcher hands on
+    // Metadata that came while the matcher held bytes, and how many it held
+    // then: it is told where it came in the audio, not before it.
+    std::vector<std::pair<std::size_t, std::string>> m_heldMetadata;
     std::vector<std::uint8_t> m_pending; // audio that did not fit into the ring
     // The first body bytes, held until they tell a playlist from audio.
     bool m_sniffing = false;

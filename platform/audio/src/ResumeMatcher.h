@@ -28,6 +28,8 @@ public:
     // whether they repeat the end of the old one.
     void restart();
     bool holding() const { return m_holding; }
+    // The bytes of the new connection held so far.
+    std::size_t heldBytes() const { return m_held.size(); }
     // Holding bytes that so far repeat the old ones.
     bool repeating() const;
     // Bytes of the new connection. Until Holding ends, `out` gets what to

@@ -154,8 +154,15 @@ void StreamCapture::meta(HSYNC, DWORD, uintptr_t data, void* user)
     auto* self = static_cast<StreamCapture*>(user);
     const std::string title = data ? streamTitle(reinterpret_cast<const char*>(data)) : std::string();
     std::lock_guard lock(self->m_mutex);
+    self->m_titlesAt.emplace_back(self->m_bytes.size(), title);
     if (self->m_titles.empty() || self->m_titles.back() != title)
         self->m_titles.push_back(title);
+}
+
+std::vector<std::pair<std::size_t, std::string>> StreamCapture::titlesAt() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_titlesAt;
 }
 
 std::vector<unsigned char> StreamCapture::bytes() const

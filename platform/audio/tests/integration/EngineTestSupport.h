@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tlt {
@@ -82,6 +83,8 @@ public:
     std::vector<unsigned char> bytes() const;
     std::vector<std::string> statusLines() const;
     std::vector<std::string> titles() const; // consecutive repeats collapsed
+    // Every metadata's title with the audio bytes handed on before it.
+    std::vector<std::pair<std::size_t, std::string>> titlesAt() const;
     bool ended() const;
     std::size_t byteCount() const;
 
@@ -90,6 +93,7 @@ private:
     std::vector<unsigned char> m_bytes;
     std::vector<std::string> m_statusLines;
     std::vector<std::string> m_titles;
+    std::vector<std::pair<std::size_t, std::string>> m_titlesAt;
     bool m_ended = false;
 };
 

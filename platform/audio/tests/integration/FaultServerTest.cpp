@@ -547,6 +547,7 @@ TEST_F(FaultServerStream, WithoutTheDecoderModuleOnlyMpegPlays)
 struct OutageRun {
     std::vector<unsigned char> bytes;
     std::vector<std::string> statusLines;
+    std::vector<std::pair<std::size_t, std::string>> titlesAt;
     std::chrono::milliseconds longestStill{0};
     WavFile wav;
 };
@@ -572,6 +573,7 @@ OutageRun playThroughAnOutage(const std::string& url)
     session.free();
     run.bytes = capture.bytes();
     run.statusLines = capture.statusLines();
+    run.titlesAt = capture.titlesAt();
     EXPECT_TRUE(readWav(session.wavPath(), run.wav));
     return run;
 }
@@ -636,6 +638,32 @@ TEST_F(FaultServerStream, AReopenedStreamThatRepeatsWhatCameLastGoesOnWithoutARe
         EXPECT_TRUE(run.bytes == tone) << run.bytes.size() << " bytes for " << tone.size();
         expectCleanTone(run.wav, 3.0);
     }
+}
+
+TEST_F(FaultServerStream, TitlesOfAReopenedStreamComeWhereTheyAreInItsAudio)
+{
+    // A title every 1000 bytes, "T<n>" after the n-th thousand of each
+    // connection; the second one is another stream, whose first bytes are
+    // held until they are known to be new: its titles still come between
+    // the bytes they came between, so a recorder cuts its files there.
+    engine.free();
+    ShortTimeOut timeout(2000);
+    std::string titles;
+    for (int n = 1; n <= 60; ++n)
+        titles += (n > 1 ? "|T" : "T") + std::to_string(n);
+    const OutageRun run = playThroughAnOutage(server->url("/mp3?metaint=1000&titles=" + titles +
+                                                          "&cut=30000&rate=32000&once=" + onceKey() + "&thencodec=mp3-48k"));
+    EXPECT_EQ(std::count(run.statusLines.begin(), run.statusLines.end(), "reconnected"), 1);
+    ASSERT_GT(run.titlesAt.size(), 35u);
+    std::size_t sinceReconnect = 0;
+    for (std::size_t i = 0; i < run.titlesAt.size(); ++i) {
+        const auto& [at, title] = run.titlesAt[i];
+        if (i > 0 && title == "T1")
+            sinceReconnect = 30000;
+        const std::size_t n = std::stoul(title.substr(1));
+        EXPECT_EQ(at, sinceReconnect + 1000 * n) << title << ", metadata " << i;
+    }
+    EXPECT_EQ(sinceReconnect, 30000u) << "the second connection's titles came";
 }
 
 TEST_F(FaultServerStream, AReopenedStreamThatOnlyRepeatsWhatWasHeardSaysSoAndEnds)
