@@ -119,3 +119,16 @@ bool PrerecordBuffer::forEachPiece(const std::function<bool(const char*, qsizety
     }
     return true;
 }
+
+bool PrerecordBuffer::takeFront(qsizetype most, const std::function<bool(const char*, qsizetype)>& sink)
+{
+    while (size_ > 0 && most > 0) {
+        const QByteArray& chunk = chunks_.front();
+        const qsizetype part = std::min(chunk.size() - front_, most);
+        if (!sink(chunk.constData() + front_, part))
+            return false;
+        most -= part;
+        dropFront(part);
+    }
+    return true;
+}

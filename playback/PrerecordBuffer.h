@@ -31,6 +31,9 @@ public:
 
     // Hands the kept audio on in order, piece by piece, until sink says no.
     bool forEachPiece(const std::function<bool(const char*, qsizetype)>& sink) const;
+    // Hands on up to most bytes from the front, piece by piece, and lets
+    // them go; false when sink said no (that piece stays).
+    bool takeFront(qsizetype most, const std::function<bool(const char*, qsizetype)>& sink);
 
 private:
     // Copies up to length bytes from the front.

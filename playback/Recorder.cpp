@@ -8,12 +8,16 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <limits>
+
 namespace {
 // Room left in a 255-byte name for " (999)" and the extension.
 constexpr int kNameBytes = 245;
 constexpr int kMaxNumber = 999;
 // What the buffer of a stream whose bitrate nothing tells is sized for.
 constexpr int kAssumedKbps = 320;
+// Kept audio written into a new file per block, behind the lock.
+constexpr qsizetype kBacklogSlice = 1024 * 1024;
 } // namespace
 
 QString recordingsFolder()
@@ -153,21 +157,48 @@ std::optional<QString> Recorder::cutAt(const char* data, qint64 length)
     QByteArray tail;
     const std::optional<QByteArray> audio = sync_.feed(data, length, &tail);
     if (!tail.isEmpty()) {
-        if (!file_.WriteBytes(tail.constData(), tail.size()))
-            return writeFailed();
-        written_ += tail.size();
+        if (std::optional<QString> notice = writeAudio(tail.constData(), tail.size()))
+            return notice;
     }
     if (!audio)
         return std::nullopt;
     finishFile();
+    if (lateNotice_)
+        return std::exchange(lateNotice_, std::nullopt);
     recordopen_ = true;
     recordfailed_ = false;
     return openAndWrite(*audio);
 }
 
+std::optional<QString> Recorder::writeAudio(const char* data, qint64 length)
+{
+    if (!backlog_.isEmpty()) {
+        backlog_.append(data, length);
+        return std::nullopt;
+    }
+    if (!file_.WriteBytes(data, length))
+        return writeFailed();
+    written_ += length;
+    return std::nullopt;
+}
+
+void Recorder::drainBacklog(qsizetype most)
+{
+    const bool written = backlog_.takeFront(most, [this](const char* data, qsizetype length) {
+        if (!file_.WriteBytes(data, length))
+            return false;
+        written_ += length;
+        return true;
+    });
+    if (!written)
+        lateNotice_ = writeFailed();
+}
+
 void Recorder::finishFile()
 {
     cutPending_ = false;
+    if (!backlog_.isEmpty())
+        drainBacklog(std::numeric_limits<qsizetype>::max()); // the file gets all its audio
     const bool remove = !createdPath_.isEmpty() && tooShort();
     file_.CloseFile();
     if (remove)
@@ -206,13 +237,21 @@ std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
 std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
 {
     std::lock_guard lock(mutex_);
+    std::optional<QString> notice = take(static_cast<const char*>(buffer), length);
+    if (!backlog_.isEmpty())
+        drainBacklog(kBacklogSlice);
+    return notice ? notice : std::exchange(lateNotice_, std::nullopt);
+}
+
+std::optional<QString> Recorder::take(const char* buffer, qint64 length)
+{
     if (!recording()) {
         if (std::exchange(recordingSeen_, false))
             restartKeeping(false); // the rest of the title only
         recordopen_ = false;
         downloadEnded_ = false;
         finishFile();
-        keep(static_cast<const char*>(buffer), length);
+        keep(buffer, length);
         return std::nullopt;
     }
     recordingSeen_ = true;
@@ -230,7 +269,7 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     if (downloadEnded_)
         return std::nullopt;
     if (cutPending_)
-        return cutAt(static_cast<const char*>(buffer), length);
+        return cutAt(buffer, length);
     if (!recordopen_) {
         recordopen_ = true;
         recordfailed_ = false;
@@ -248,13 +287,9 @@ std::optional<QString> Recorder::downloadproc(const void* buffer, qint64 length)
     }
     if (recordfailed_ || length <= 0)
         return std::nullopt;
-    if (framesync_) {
-        if (!file_.WriteBytes(buffer, length))
-            return writeFailed();
-        written_ += length;
-        return std::nullopt;
-    }
-    std::optional<QByteArray> audio = sync_.feed(static_cast<const char*>(buffer), length);
+    if (framesync_)
+        return writeAudio(buffer, length);
+    std::optional<QByteArray> audio = sync_.feed(buffer, length);
     return audio ? openAndWrite(*audio) : std::nullopt;
 }
 
@@ -313,10 +348,7 @@ std::optional<QString> Recorder::openAndWrite(const QByteArray& audio)
             return notice;
     }
     framesync_ = true;
-    if (!file_.WriteBytes(audio.constData(), audio.size()))
-        return writeFailed();
-    written_ += audio.size();
-    return std::nullopt;
+    return writeAudio(audio.constData(), audio.size());
 }
 
 std::optional<QString> Recorder::writeKept()
@@ -324,13 +356,10 @@ std::optional<QString> Recorder::writeKept()
     if (std::optional<QString> notice = openFile(!keptFromTitleStart_ || kept_.dropped()))
         return notice;
     framesync_ = true;
-    const bool written = kept_.forEachPiece([this](const char* data, qsizetype length) {
-        if (!file_.WriteBytes(data, length))
-            return false;
-        written_ += length;
-        return true;
-    });
-    return written ? std::nullopt : writeFailed();
+    backlog_ = std::move(kept_);
+    backlog_.setLimit(std::numeric_limits<qsizetype>::max());
+    kept_ = PrerecordBuffer();
+    return std::nullopt;
 }
 
 std::optional<QString> Recorder::writeFailed()
@@ -342,6 +371,7 @@ std::optional<QString> Recorder::fail(const QString& notice)
 {
     file_.CloseFile();
     cutPending_ = false;
+    backlog_.clear();
     createdPath_.clear();
     written_ = 0;
     recordfailed_ = true;

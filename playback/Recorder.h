@@ -67,8 +67,15 @@ private:
     // Opens the title's file and writes its tag; a file of kept audio that
     // is not the title's start says so in its name.
     std::optional<QString> openFile(bool partial);
-    // Writes the kept audio into a new file; it goes on live from there.
+    // Opens the file for the kept audio, which goes out from there a slice
+    // per block, the live bytes behind it: the lock is never held for long.
     std::optional<QString> writeKept();
+    // Audio for the open file: written, or queued behind what is still to go.
+    std::optional<QString> writeAudio(const char* data, qint64 length);
+    // Writes up to most bytes of the backlog; a failure stops recording and
+    // keeps its notice for the block's answer.
+    void drainBacklog(qsizetype most);
+    std::optional<QString> take(const char* data, qint64 length);
     // The path without extension: folder and title, else station and time.
     QString fileBase() const;
     // A new file under the first free name (base, base (2), ...).
@@ -110,6 +117,8 @@ private:
     int prerecordSeconds_ = 0;
     int headerKbps_ = 0;          // the bitrate the stream's first frame header tells
     PrerecordBuffer kept_;
+    PrerecordBuffer backlog_;     // audio for the open file not written yet, in order
+    std::optional<QString> lateNotice_; // a failure found while finishing a file
     bool keptSynced_ = false;     // kept_ holds audio from a frame header on
     bool keptFromTitleStart_ = false;
     bool streamTitled_ = false;   // this stream named a title

@@ -500,6 +500,35 @@ TEST_F(RecorderTest, RecordDuringASongWritesItFromItsFirstFrameWhenPrerecordIsOn
     }
 }
 
+TEST_F(RecorderTest, MinutesOfKeptAudioGoOutASlicePerBlockAheadOfTheLiveBytes)
+{
+    // Four minutes at 128 kbit/s kept: Record does not write them all in
+    // the one block that finds it on (the lock would be held that long).
+    const QByteArray song = mp3.repeated(int(4 * 60 * 16000 / mp3.size()));
+    recorder.setPrerecordSeconds(300);
+    recorder.readmeta("StreamTitle='Before';");
+    block(mp3);
+    recorder.readmeta("StreamTitle='Long';");
+    block(song);
+    recorder.setRecording(true);
+    QByteArray live;
+    block(mp3);
+    live += mp3;
+    const qsizetype afterOne = audio("Long.mp3").size();
+    EXPECT_GT(afterOne, 0);
+    EXPECT_LT(afterOne, song.size()) << "a slice, not all";
+    for (int i = 0; i < 8; ++i) {
+        block(mp3);
+        live += mp3;
+    }
+    EXPECT_EQ(audio("Long.mp3"), song + live) << "in order, the live bytes behind";
+    recorder.readmeta("StreamTitle='After';");
+    block(mp3);
+    recorder.close();
+    EXPECT_EQ(audio("Long.mp3"), song + live);
+    EXPECT_EQ(audio("After.mp3"), mp3);
+}
+
 TEST(RecordingsFolder, SiteConfigChoosesElseTheMusicFolder)
 {
     const SiteConfig saved = siteConfig();
