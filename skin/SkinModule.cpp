@@ -122,15 +122,22 @@ void applySkin(QWidget* window, QLabel* box, const QString& /*text*/)
     if (!region.isEmpty())
         window->setMask(region);
     const bool seeThrough = windowsSeeThrough() && !region.isEmpty();
-    if (seeThrough)
-        window->setAttribute(Qt::WA_TranslucentBackground);
 
     QPalette palette = window->palette();
-    palette.setBrush(QPalette::Window, QBrush(seeThrough ? QPixmap::fromImage(cutOut(picture.toImage())) : picture));
+    palette.setBrush(QPalette::Window, QBrush(picture));
     // The skins are dark: labels on them read in the skins' cream.
     palette.setColor(QPalette::WindowText, QColor(0xf6, 0xef, 0xe4));
     window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    if (seeThrough) {
+        // A see-through window paints no background of its own: the box,
+        // beneath every other element, shows the cut-out picture.
+        window->setAttribute(Qt::WA_TranslucentBackground);
+        box->setPixmap(QPixmap::fromImage(cutOut(picture.toImage())));
+        box->lower();
+        box->setVisible(true);
+    } else {
+        window->setAutoFillBackground(true);
+    }
     window->update();
 }
 

@@ -97,6 +97,39 @@ class RecordingServer:
         self.httpd.server_close()
 
 
+class NotificationServer:
+    """The test's notification server (tests/support/notification_server) on a
+    walk's bus: every Notify it got, as [app name, summary, body]."""
+
+    def __init__(self, binary, env):
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise AssertionError("the notification server did not start")
+        self.notes = []
+        self.reader = threading.Thread(target=self.read, daemon=True)
+        self.reader.start()
+
+    def read(self):
+        for line in self.process.stdout:
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] == "notify":
+                self.notes.append(fields[1:])
+
+    def telling(self, text):
+        """The notifications whose body holds text."""
+        return [note for note in self.notes if text in note[2]]
+
+    def expect_told_once(self, text):
+        told = self.telling(text)
+        if len(told) != 1:
+            raise AssertionError("%r was told %d times" % (text, len(told)))
+
+    def close(self):
+        self.process.stdin.close()
+        self.process.wait(timeout=30)
+
+
 class Desktop:
     """A fresh Xvfb, trayer docked at its top and a private session bus without
     a StatusNotifierWatcher, so Qt embeds its tray icon in trayer (XEmbed).
@@ -224,9 +257,11 @@ class Program:
             with open(os.path.join(self.user, "data", name), "wb") as f:
                 f.write(content)
         environment = dict(desktop.env, HOME=self.home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
-                           LC_ALL="C.UTF-8", **(env or {}))
+                           LC_ALL="C.UTF-8")
+        environment.update(env or {})
         for name in ("XDG_CONFIG_HOME", "WAYLAND_DISPLAY", *drop_env):
-            environment.pop(name, None)
+            if name not in (env or {}):
+                environment.pop(name, None)
         self.env = environment
         self.log = os.path.join(workdir, "tunelark.log")
         with open(self.log, "w") as log:
@@ -251,6 +286,12 @@ class Program:
         wait_for(what, lambda: not self.running())
         return self.process.returncode
 
+    def end(self):
+        """Ends the program with SIGTERM; it must end cleanly."""
+        self.close()
+        if self.process.returncode != 0:
+            raise AssertionError("tunelark ended with %d" % self.process.returncode)
+
     def output(self):
         with open(self.log, errors="replace") as f:
             return f.read()[-4000:]
@@ -266,9 +307,10 @@ class Session:
     others, named after it. On a failure: the screen, the program's output and
     what the walk's reporters print."""
 
-    def __init__(self, prefix, shot=None, monitor=None, tray=True):
+    def __init__(self, prefix, shot=None, monitor=None, tray=True, desktop=None):
         self.prefix = prefix
         self.tray = tray
+        self.make_desktop = desktop  # made with the walk's folder; else the X desktop
         self.shot_path = shot
         self.monitor = monitor
         self.closing = []
@@ -282,7 +324,10 @@ class Session:
         self.workdir = self.folder.name
         try:
             monitor = self.monitor and (os.path.join(self.workdir, self.monitor[0]), self.monitor[1])
-            self.desktop = self.add(Desktop(monitor, self.tray))
+            if self.make_desktop:
+                self.desktop = self.add(self.make_desktop(self.workdir))
+            else:
+                self.desktop = self.add(Desktop(monitor, self.tray))
         except BaseException:
             self.folder.cleanup()
             raise

@@ -18,10 +18,9 @@ import argparse
 import os
 import subprocess
 import sys
-import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Session, TrayWalk, need_tools, run, wait_for  # noqa: E402
+from harness import NotificationServer, Session, TrayWalk, need_tools, run, wait_for  # noqa: E402
 
 SKIN = (325, 44)
 MENU_BUTTON = (292 + 9, 17 + 10)  # the middle of the window's menu button
@@ -30,29 +29,6 @@ SETTINGS = ("genre=1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1\r\nbitrate=0\r\nshows
             "showreloadallwindow=1\r\nmaxentry=20\r\nmaxchar=50\r\nreloadonstartup=0\r\nlanguage=0\r\n"
             "playerwin_left=\r\nplayerwin_top=\r\nplayer=2\r\nplayerpath=-\r\nvolume=10000\r\n"
             "leftmouse=2\r\nrightmouse=2\r\nplayerstart=0\r\n")
-
-
-class NotificationServer:
-    """The test's notification server on the walk's bus: every Notify it got."""
-
-    def __init__(self, binary, env):
-        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        text=True)
-        if self.process.stdout.readline().strip() != "ready":
-            raise AssertionError("the notification server did not start")
-        self.notes = []
-        self.reader = threading.Thread(target=self.read, daemon=True)
-        self.reader.start()
-
-    def read(self):
-        for line in self.process.stdout:
-            fields = line.rstrip("\n").split("\t")
-            if fields[0] == "notify":
-                self.notes.append(fields[1:])
-
-    def close(self):
-        self.process.stdin.close()
-        self.process.wait(timeout=30)
 
 
 class NoTrayWalk(TrayWalk):
@@ -107,7 +83,7 @@ def main():
 
         window = wait_for("the window in place of the tray", lambda: (walk.skinned("NORMAL") or [None])[0])
         walk.own_windows.add(window)
-        told = wait_for("the notification", lambda: [n for n in server.notes if NO_TRAY_TEXT in n[2]])
+        told = wait_for("the notification", lambda: server.telling(NO_TRAY_TEXT))
         if told[0][:2] != ["Tunelark", "Tunelark"]:
             raise AssertionError("notification from %r" % told[0][:2])
         session.shot("window")
@@ -136,12 +112,8 @@ def main():
             raise AssertionError("tunelark --player: %d %s" % (code, output))
         wait_for("the player window", lambda: walk.skinned("UTILITY"))
 
-        session.program.close()
-        if session.program.process.returncode != 0:
-            raise AssertionError("tunelark ended with %d" % session.program.process.returncode)
-        told = [n for n in server.notes if NO_TRAY_TEXT in n[2]]
-        if len(told) != 1:
-            raise AssertionError("the missing tray was told %d times" % len(told))
+        session.program.end()
+        server.expect_told_once(NO_TRAY_TEXT)
     return 0
 
 
