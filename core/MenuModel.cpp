@@ -10,7 +10,10 @@ MenuModel::MenuModel(QObject* parent) : QObject(parent)
 int MenuModel::append(const QString& caption, const QString& tag)
 {
     const int index = count();
-    items_.push_back(MenuItem{caption, tag});
+    MenuItem item;
+    item.caption = caption;
+    item.tag = tag;
+    items_.push_back(std::move(item));
     emit appended(index);
     return index;
 }
@@ -41,6 +44,17 @@ QString MenuModel::caption(int index) const
 void MenuModel::setCaption(int index, const QString& caption)
 {
     update(index, [&](MenuItem& item) { item.caption = caption; });
+}
+
+QString MenuModel::icon(int index) const
+{
+    return isValidIndex(index) ? item(index).icon : QString();
+}
+
+void MenuModel::setIcon(int index, const QString& path)
+{
+    if (isValidIndex(index) && item(index).icon != path)
+        update(index, [&](MenuItem& item) { item.icon = path; });
 }
 
 QString MenuModel::tag(int index) const

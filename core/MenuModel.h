@@ -16,6 +16,7 @@ struct MenuItem {
     bool visible = true;
     bool enabled = true;
     bool checked = false;
+    QString icon; // a picture file shown beside the caption; empty for none
 };
 
 class MenuModel : public QObject {
@@ -50,6 +51,9 @@ public:
     void setVisible(int index, bool visible);
     bool isEnabled(int index) const;
     void setEnabled(int index, bool enabled);
+    QString icon(int index) const;
+    // Told only when it differs.
+    void setIcon(int index, const QString& path);
 
     static bool isSeparator(const QString& caption) { return caption == QStringLiteral("-"); }
 

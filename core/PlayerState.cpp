@@ -41,6 +41,11 @@ void PlayerState::setStation(const QString& caption)
     tell(&PlayerState::stationChanged);
 }
 
+void PlayerState::setLogo(const QString& path)
+{
+    assign(logo_, path, &PlayerState::logoChanged);
+}
+
 void PlayerState::setAddress(const QString& url)
 {
     assign(address_, url, &PlayerState::changed);

@@ -29,6 +29,9 @@ public:
     void setStation(const QString& caption);
     QString address() const { return address_; }
     void setAddress(const QString& url);
+    // The station's logo file; empty when it has none.
+    QString logo() const { return logo_; }
+    void setLogo(const QString& path);
 
     // The stream's current title; empty when none.
     QString title() const { return title_; }
@@ -67,6 +70,7 @@ public:
 signals:
     void phaseChanged();
     void stationChanged();
+    void logoChanged();
     void songChanged();
     void streamNameChanged();
     void serverAnswerChanged();
@@ -91,6 +95,7 @@ private:
     int bufferPercent_ = 0;
     QString station_;
     QString address_;
+    QString logo_;
     QString title_;
     QString songLine_;
     QString streamName_;

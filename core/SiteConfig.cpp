@@ -50,5 +50,6 @@ SiteConfig SiteConfig::load(const QString& installationFolder)
     const int prerecord = config.values.value(QStringLiteral("prerecord")).toInt(&ok);
     if (ok && prerecord >= 0)
         config.prerecordSeconds = prerecord;
+    config.logos = config.values.value(QStringLiteral("logos")).trimmed() != u"0";
     return config;
 }

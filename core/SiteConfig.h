@@ -35,6 +35,8 @@ struct SiteConfig {
     // title are kept in memory, so that Record takes the song from its start;
     // 0 keeps none.
     int prerecordSeconds = 300;
+    // Key logos: 0 fetches and shows no station logos.
+    bool logos = true;
 
     QHash<QString, QString> values; // every key=value line of site.cfg
 

@@ -1,4 +1,5 @@
 #include "directory/DirectoryClient.h"
+#include "directory/StationLogos.h"
 
 #include <QDir>
 #include <QStringList>
@@ -96,6 +97,10 @@ void DirectoryClient::menueinlesen(const QByteArray& page, MenuModel& menu, int 
         for (Station& station : listing.stations)
             station.caption = shortenCaption(station.title, globals().maxchar);
         fillStationMenu(menu, listing.stations, listing.ids, key == kSearchTag);
+        if (logos_) {
+            for (size_t i = 0; i < listing.stations.size(); ++i)
+                logos_->want(listing.stations[i].address, listing.logos.value(qsizetype(i)));
+        }
         // Built in memory and renamed over the old file: never half a cache.
         const QString cachePath = cacheFilePath(currentGenre_);
         if (writeCache(cachePath, listing.stations))

@@ -23,6 +23,8 @@ struct DirectoryModels;
 class MenuModel;
 class Texts;
 
+class StationLogos;
+
 class DirectoryClient {
 public:
     // texts: the menus' and messages' texts (txtReload, txtNewSearch, msgNotOnline);
@@ -48,6 +50,8 @@ public:
     // Reads a directory answer into menu and the current genre's cache file.
     void menueinlesen(const QByteArray& page, MenuModel& menu, int batchMode, const QString& key);
     void ladeoffline(MenuModel& menu, const QString& path, const QString& kind);
+    // The logos the source names for the stations it lists go there (none: no logos).
+    void setLogos(StationLogos* logos) { logos_ = logos; }
 
     // The genre whose head was opened last: a query rewrites its cache file.
     int currentGenre() const { return currentGenre_; }
@@ -96,6 +100,7 @@ private:
     const Texts& texts_;
     const DirectoryModels& models_;
     std::unique_ptr<DirectorySource> source_;
+    StationLogos* logos_ = nullptr;
     QMetaObject::Connection headOpened_;
     QString queryUrl_;
     DownloadState downloadState_;

@@ -37,6 +37,7 @@ struct StationListing {
     int firstMarkerPos = 0;
     std::vector<Station> stations; // title and address; the client makes the captions
     QStringList ids;               // the source's id of each station, where it has one
+    QStringList logos;             // the address of each station's logo, where the source names one
 };
 
 class DirectorySource {

@@ -176,6 +176,7 @@ StationListing RadioBrowserDirectory::readListing(const QByteArray& answer, int 
     for (RadioBrowserStation& station : read.stations) {
         listing.stations.push_back(Station{{}, std::move(station.name), std::move(station.address)});
         listing.ids.append(std::move(station.id));
+        listing.logos.append(std::move(station.logo));
     }
     listing.firstMarkerPos = listing.stations.empty() ? 0 : 1;
     return listing;

@@ -77,7 +77,8 @@ RadioBrowserAnswer readRadioBrowserStations(const QByteArray& json, int limit, i
         if (address.isEmpty())
             address = usableStationAddress(textOf(station[Url]));
         if (!name.isEmpty() && !address.isEmpty())
-            answer.stations.push_back({usableId(station[StationUuid]), name, address});
+            answer.stations.push_back({usableId(station[StationUuid]), name, address,
+                                       usableStationAddress(textOf(station[Favicon]))});
     });
     if (!isArray)
         return RadioBrowserAnswer{};

@@ -13,6 +13,7 @@ struct RadioBrowserStation {
     QString id;      // stationuuid, empty when it has none usable
     QString name;
     QString address; // url_resolved, else url
+    QString logo;    // favicon: an http or https address, else empty
 };
 
 struct RadioBrowserAnswer {

@@ -6,7 +6,7 @@
 
 namespace {
 constexpr std::array<std::string_view, kStationJsonFields> kFieldNames = {
-    "stationuuid", "name", "url", "url_resolved", "codec", "bitrate", "hls", "lastcheckok"};
+    "stationuuid", "name", "url", "url_resolved", "codec", "bitrate", "hls", "lastcheckok", "favicon"};
 
 class Cursor {
 public:

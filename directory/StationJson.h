@@ -18,9 +18,9 @@ struct JsonField {
     bool isNumber(double value) const { return kind == Number && number == value; }
 };
 
-inline constexpr int kStationJsonFields = 8;
+inline constexpr int kStationJsonFields = 9;
 // The members read from each station object, in the order of their fields.
-enum StationJsonField { StationUuid, Name, Url, UrlResolved, Codec, Bitrate, Hls, LastCheckOk };
+enum StationJsonField { StationUuid, Name, Url, UrlResolved, Codec, Bitrate, Hls, LastCheckOk, Favicon };
 
 using StationJsonEntry = std::array<JsonField, kStationJsonFields>;
 

@@ -3,6 +3,7 @@
 #include "core/MenuModel.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 
 #include <algorithm>
@@ -116,6 +117,10 @@ void MenuView::apply(int index)
     // Checkable only while checked, so that Qt never toggles a mark by itself.
     shownAction->setCheckable(item.checked);
     shownAction->setChecked(item.checked);
+    if (shownAction->property("iconPath").toString() != item.icon) {
+        shownAction->setProperty("iconPath", item.icon);
+        shownAction->setIcon(item.icon.isEmpty() ? QIcon() : QIcon(item.icon));
+    }
 }
 
 void MenuView::setSubmenu(int index, QMenu* submenu)

@@ -348,6 +348,11 @@ void Player::setStation(const QString& caption)
     state_.setStation(caption);
 }
 
+void Player::setLogo(const QString& path)
+{
+    state_.setLogo(path);
+}
+
 void Player::placeWindow(std::optional<double> leftTwips, std::optional<double> topTwips)
 {
     placeLeft_ = leftTwips;

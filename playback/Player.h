@@ -69,6 +69,8 @@ public:
     void showVolume();
     // The station's menu caption, shown by the window.
     void setStation(const QString& caption);
+    // The station's logo file (empty: none), shown by the window and the media controls.
+    void setLogo(const QString& path);
 
     // Start-up: the window's place (twips; none: its design place on the
     // screen) and whether it shows now.

@@ -6,6 +6,7 @@
 #include "playback/PlayerWindow.h"
 
 #include <QEvent>
+#include <QUrl>
 
 PlayerMediaStatus::PlayerMediaStatus(Player& player, StationSteps& steps, QObject* parent)
     : PlayerStatus(parent), player_(player), steps_(steps)
@@ -95,7 +96,8 @@ void PlayerMediaStatus::raise()
 
 QString PlayerMediaStatus::artUrl() const
 {
-    return {};
+    const QString logo = player_.state().logo();
+    return logo.isEmpty() ? QString() : QUrl::fromLocalFile(logo).toString();
 }
 
 bool PlayerMediaStatus::eventFilter(QObject* watched, QEvent* event)

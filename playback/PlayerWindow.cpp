@@ -56,6 +56,11 @@ PlayerWindow::PlayerWindow(QWidget* parent)
     lblSong = skinTextLine(this, QRect(26, 5, 192, 16), 9, light);
     skin_format = skinTextLine(this, QRect(26, 24, 30, 13), 7, dim);
     lblBPS = skinTextLine(this, QRect(58, 24, 56, 13), 7, dim);
+    stationLogo = new QLabel(this);
+    stationLogo->setObjectName(QStringLiteral("stationLogo"));
+    stationLogo->setGeometry(QRect(218, 3, 16, 16));
+    stationLogo->setScaledContents(true);
+    stationLogo->hide();
 
     Image1 = skinPicture(this, kPlayIdle, QPoint(235, 17));
     Image2 = skinPicture(this, kStopIdle, QPoint(255, 17));
@@ -113,6 +118,7 @@ void PlayerWindow::observe(const PlayerState& state)
     const PlayerState* s = &state;
     connect(s, &PlayerState::phaseChanged, this, [this, s] { showPhase(*s); });
     connect(s, &PlayerState::stationChanged, this, [this, s] { setStation(s->station()); });
+    connect(s, &PlayerState::logoChanged, this, [this, s] { setLogo(s->logo()); });
     connect(s, &PlayerState::songChanged, this, [this, s] { setSongLine(s->songLine()); });
     connect(s, &PlayerState::streamNameChanged, this, [this, s] { setStateText(s->streamName()); });
     connect(s, &PlayerState::serverAnswerChanged, this, [this, s] { setStatusText(s->serverAnswer()); });
@@ -129,6 +135,7 @@ void PlayerWindow::observe(const PlayerState& state)
     setSliderValue(state.volume());
     placeKnobForVolume(state.volume());
     setRecordFace(state.isRecording());
+    setLogo(state.logo());
     if (!state.station().isEmpty())
         setStation(state.station());
     if (!state.songLine().isEmpty())
@@ -253,6 +260,13 @@ void PlayerWindow::toggle()
         showWindow();
     else
         hideWindow();
+}
+
+void PlayerWindow::setLogo(const QString& path)
+{
+    const QPixmap logo = path.isEmpty() ? QPixmap() : QPixmap(path);
+    stationLogo->setPixmap(logo);
+    stationLogo->setVisible(!logo.isNull());
 }
 
 void PlayerWindow::showWindow()

@@ -35,6 +35,8 @@ public:
     void recordingStopped(const QString& notice);
 
     void setStation(const QString& caption);
+    // The station's logo beside its name; none for an empty path or a file that cannot be shown.
+    void setLogo(const QString& path);
     // The play button's started image.
     void showStarted();
     void setRecordFace(bool on);
@@ -76,6 +78,7 @@ public:
     QLabel* Image4 = nullptr;      // menu
     QLabel* Picture2 = nullptr;    // volume bar
     QLabel* Image5 = nullptr;      // volume knob
+    QLabel* stationLogo = nullptr; // the station's logo, when it has one
     QCheckBox* chkSave = nullptr;  // hidden record switch
     QPushButton* Command2 = nullptr; // hidden: hides the window
     QTimer* Timer1 = nullptr;      // 10 s turns of station and title

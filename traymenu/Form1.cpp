@@ -14,6 +14,10 @@
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/HistoryMenus.h"
+#include "traymenu/StationLogoView.h"
+#include "core/LogoCache.h"
+#include "directory/StationLogos.h"
+#include "platform/BackgroundDownload.h"
 #include "traymenu/SpecialsList.h"
 #include "traymenu/StationWalk.h"
 
@@ -52,7 +56,23 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     history_ = std::make_unique<HistoryMenus>(
         *menus.subrecent, menus.mnurecent, *menus.subsongs, menus.mnusongs, player_->state(),
         [this](const QString& caption, const QString& address) { stationWalk_->playStation(caption, address); });
+    if (siteConfig().logos)
+        setUpLogos();
     connectMenus();
+}
+
+void Form1::setUpLogos()
+{
+    logoCache_ = std::make_unique<LogoCache>(LogoCache::defaultFolder());
+    logoDownload_ = std::make_unique<BackgroundDownload>(siteConfig().timeoutSeconds);
+    stationLogos_ = std::make_unique<StationLogos>(*logoCache_, *logoDownload_);
+    directory_->setLogos(stationLogos_.get());
+    std::vector<StationLogoView::List> lists;
+    for (MenuModel* model : {menus.subfavs, menus.subspecial, menus.subrecent})
+        lists.push_back({model, menus.menu(model)});
+    for (MenuModel* model : menus.subgenre)
+        lists.push_back({model, menus.menu(model)});
+    logoView_ = std::make_unique<StationLogoView>(std::move(lists), *stationLogos_, *player_);
 }
 
 StationSteps& Form1::stationSteps()

@@ -24,6 +24,10 @@
 
 class EditFavs;
 class HistoryMenus;
+class BackgroundDownload;
+class LogoCache;
+class StationLogos;
+class StationLogoView;
 class FavoritesFile;
 class SpecialsList;
 class StationSteps;
@@ -91,6 +95,9 @@ public:
     StationSteps& stationSteps();
     // "Recently played" and "Song history".
     HistoryMenus& history() { return *history_; }
+    // The station logos; null when site.cfg turns them off.
+    StationLogos* stationLogos() const { return stationLogos_.get(); }
+    StationLogoView* logoView() const { return logoView_.get(); }
 
     // Rebuilds the specials submenu, captions shortened to maxchar; the
     // entries keep their full titles for the rewrite.
@@ -160,6 +167,7 @@ private:
     void playClickedStation(const QString& address, MenuModel* menu, int index, const QString& caption);
     // The click routine for a station of no list (the one played last time).
     void playStationAlone(const QString& caption, const QString& address);
+    void setUpLogos();
     void addTrayIcon();
     void clearStationChecks();
     void ladefavs(MenuModel& menu, const QString& path);
@@ -199,6 +207,11 @@ private:
     std::unique_ptr<Player> player_;
     std::unique_ptr<StationWalk> stationWalk_;
     std::unique_ptr<HistoryMenus> history_;
+    // Station logos; none when site.cfg turns them off.
+    std::unique_ptr<LogoCache> logoCache_;
+    std::unique_ptr<BackgroundDownload> logoDownload_;
+    std::unique_ptr<StationLogos> stationLogos_;
+    std::unique_ptr<StationLogoView> logoView_;
     EditFavs* editfavs_ = nullptr;
     ActualSelection actualSelection_;
     QIcon picture1_;                       // the current tray look

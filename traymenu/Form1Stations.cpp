@@ -9,6 +9,7 @@
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/HistoryMenus.h"
+#include "traymenu/StationLogoView.h"
 #include "traymenu/SpecialsList.h"
 #include "traymenu/StationWalk.h"
 
@@ -59,6 +60,8 @@ void Form1::beginClick(const QString& tag, const QString& caption)
 void Form1::playClickedStation(const QString& address, MenuModel* menu, int index, const QString& caption)
 {
     history_->stationStarted(menu ? menu->caption(index) : caption, address);
+    if (logoView_)
+        logoView_->stationStarted(address);
     player_->playstation(address);
     if (unloading_)
         return; // the end came while the playlist was fetched or a box was open

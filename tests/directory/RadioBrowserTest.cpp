@@ -15,6 +15,12 @@
 #include "core/TextFile.h"
 #include "directory/RadioBrowserDirectory.h"
 #include "directory/RadioBrowserStations.h"
+#include "directory/StationLogos.h"
+#include "platform/BackgroundDownload.h"
+#include <QBuffer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
 #include "tests/directory/DirectoryFixtures.h"
 #include "tests/directory/RadioBrowserAnswers.h"
 
@@ -215,6 +221,41 @@ TEST_F(RadioBrowserTest, GenreReloadAsksAMirrorAndFillsSubmenuAndCacheFile)
     form.client.queryDirectory(QStringLiteral("Jazz"), jazz, 0, false);
     EXPECT_EQ(service.requests(), QStringList{"/json/servers"});
     EXPECT_EQ(mirror.requests().size(), 2);
+}
+
+TEST_F(RadioBrowserTest, EachListedStationsFaviconIsFetchedOnceIntoTheLogoCache)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    picture.save(&png, "PNG");
+    FixtureHttpServer::Route route{png.data()};
+    route.contentType = "image/png";
+    mirror.setRoute(QStringLiteral("/logo1.png"), route);
+    QTemporaryDir cacheDir;
+    LogoCache cache(cacheDir.path());
+    BackgroundDownload download(5);
+    StationLogos logos(cache, download);
+    form.client.setLogos(&logos);
+    const auto withLogo = [&](int n, const QString& logo) { return withField(stationObject(n, "S"), "favicon", logo); };
+    reloadJazz(answerOf({withLogo(1, mirror.baseAddress() + "/logo1.png"), withLogo(2, mirror.baseAddress() + "/gone.png"),
+                         withLogo(3, QStringLiteral("javascript:alert(1)")), withLogo(4, QString())}));
+    const QDeadlineTimer deadline(30000);
+    while ((cache.fileFor(streamAddress(1)).isEmpty() || download.pending() > 0) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    EXPECT_FALSE(cache.fileFor(streamAddress(1)).isEmpty());
+    for (int n : {2, 3, 4})
+        EXPECT_TRUE(cache.fileFor(streamAddress(n)).isEmpty()) << n;
+    const QStringList fetched = mirror.requests().filter(QStringLiteral(".png"));
+    EXPECT_EQ(fetched, (QStringList{"/logo1.png", "/gone.png"}));
+
+    // Listed again: nothing is fetched again.
+    reloadJazz(answerOf({withLogo(1, mirror.baseAddress() + "/logo1.png"), withLogo(2, mirror.baseAddress() + "/gone.png")}));
+    EXPECT_EQ(download.pending(), 0);
+    EXPECT_EQ(mirror.requests().filter(QStringLiteral(".png")), fetched);
 }
 
 TEST_F(RadioBrowserTest, WithoutAServerListTheRoundRobinAddressServes)
