@@ -181,9 +181,13 @@ TEST_F(HlsStream, ASlowPlaylistLeavesNoSegmentOut)
     expectTone(660);
 }
 
-TEST_F(HlsStream, ALiveFfmpegStationPlaysItsTone)
+// ffmpeg writing a live station into a folder the server serves: packed
+// ADTS segments, MPEG-TS segments, and MPEG-TS encrypted with AES-128.
+class HlsFfmpegStation : public HlsStationTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HlsFfmpegStation, PlaysItsTone)
 {
-    FaultServer live(hlsServerScript(), {"--ffmpeg-live"});
+    FaultServer live(hlsServerScript(), {"--ffmpeg-live", GetParam()});
     ASSERT_TRUE(live.running());
     // ffmpeg lists its first segment after about two seconds.
     EXPECT_TRUE(waitFor([&] {
@@ -194,6 +198,8 @@ TEST_F(HlsStream, ALiveFfmpegStationPlaysItsTone)
     playFor(4.5);
     expectTone(550);
 }
+
+INSTANTIATE_TEST_SUITE_P(Live, HlsFfmpegStation, ::testing::Values("segment", "hls", "hls-aes"));
 
 TEST_F(HlsStream, AesEncryptedSegmentsPlayDecryptedWithTheIvOfTheTagOrTheSequence)
 {
