@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The windows on Wayland: weston's headless back-end (pixman renderer), no
-tray host and a private session bus with the test's notification server.
+tray host at first and a private session bus with the test's notification server.
 
 Tunelark, on Qt's wayland platform, tells once that there is no tray and
 shows its window in place of the icon; "tunelark --player" shows the player
 window and "tunelark --menu" the whole menu. Screenshots of weston's output
 show the skinned windows in their shape: the skin's body is there, and the
-skins' transparent colour (magenta) nowhere.
+skins' transparent colour (magenta) nowhere. Then a StatusNotifierWatcher with
+a host comes: the icon registers with it, its tool tip says "Tunelark", and
+the window in place of the tray hides.
 
 Exit code 77 means skipped (weston, its screenshooter or Qt's wayland
 platform is missing, or weston does not start here).
@@ -24,6 +26,8 @@ from harness import NotificationServer, Session, Skipped, read, run, stop, wait_
 NO_TRAY_TEXT = "This desktop shows no tray icons."
 SKIN_KEY = bytes((255, 0, 255))
 SKIN_WINDOW_PIXELS = 325 * 44
+WATCHER = "org.kde.StatusNotifierWatcher"
+HOST_NAME = "org.kde.StatusNotifierHost-walk"
 
 
 class WaylandDesktop:
@@ -31,7 +35,8 @@ class WaylandDesktop:
     the absolute path of its socket."""
 
     def __init__(self, workdir):
-        for tool in ("weston", "weston-screenshooter", "dbus-daemon", "convert"):
+        for tool in ("weston", "weston-screenshooter", "dbus-daemon", "dbus-send", "convert",
+                     "status-notifier-watcher"):
             if not shutil.which(tool):
                 raise Skipped("the Wayland walk needs " + tool)
         self.processes = []
@@ -61,6 +66,40 @@ class WaylandDesktop:
         self.processes.append(daemon)
         self.bus_address = daemon.stdout.readline().strip()
         self.env = dict(base, DBUS_SESSION_BUS_ADDRESS=self.bus_address, WAYLAND_DISPLAY=self.socket)
+
+    def bus(self, *arguments):
+        """dbus-send on the walk's bus; its output, empty on an error."""
+        result = subprocess.run(["dbus-send", "--session", "--print-reply", *arguments], env=self.env,
+                                capture_output=True, text=True)
+        return result.stdout if result.returncode == 0 else ""
+
+    def start_status_notifier_host(self, squatter):
+        """A StatusNotifierWatcher and a host registered with it, as a desktop's panel brings them."""
+        self.processes.append(subprocess.Popen(["status-notifier-watcher"], env=self.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        host = subprocess.Popen([squatter, HOST_NAME], env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                text=True)
+        self.processes.append(host)
+        if host.stdout.readline().strip() != "ready":
+            raise AssertionError("the host's name could not be taken")
+        # The watcher takes its name before it serves its methods.
+        wait_for("the host registered", lambda: self.bus(
+            "--dest=" + WATCHER, "/StatusNotifierWatcher", WATCHER + ".RegisterStatusNotifierHost",
+            "string:" + HOST_NAME))
+
+    def watcher_items(self):
+        answer = self.bus("--dest=" + WATCHER, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties.Get",
+                          "string:" + WATCHER, "string:RegisteredStatusNotifierItems")
+        return [line.split('"')[1] for line in answer.splitlines() if line.strip().startswith('string "')]
+
+    def item_tooltip(self, item):
+        """The texts of an item's ToolTip property."""
+        service, _, path = item.partition("/")
+        answer = self.bus("--dest=" + service, "/" + (path or "StatusNotifierItem"),
+                          "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierItem",
+                          "string:ToolTip")
+        return [line.split('"', 1)[1].rsplit('"', 1)[0] for line in answer.splitlines()
+                if line.strip().startswith('string "')]
 
     def screenshot(self, path):
         """weston's output as a PNG at path (the screenshooter writes into its folder)."""
@@ -105,6 +144,7 @@ def main():
     parser.add_argument("--bin-dir", required=True)
     parser.add_argument("--notification-server", required=True)
     parser.add_argument("--skin", required=True)
+    parser.add_argument("--bus-squatter", required=True)
     parser.add_argument("--shot")
     options = parser.parse_args()
 
@@ -159,6 +199,15 @@ def main():
         wait_for("the whole menu", lambda: "menu-opened" in trace_events(trace))
         wait_for("the menu on the screen", lambda: screen("menu") != before)
         shows(2, "menu")
+
+        # A panel with a StatusNotifierItem host comes later: the icon registers
+        # and the window in place of the tray goes.
+        desktop.start_status_notifier_host(options.bus_squatter)
+        item = wait_for("the icon at the watcher", lambda: (desktop.watcher_items() or [None])[0])
+        wait_for("the window in place of the tray to hide", lambda: "tray-window-hidden" in trace_events(trace))
+        tooltip = desktop.item_tooltip(item)
+        if "Tunelark" not in tooltip:
+            raise AssertionError("the icon's tool tip is %r" % tooltip)
 
         program.end()
         server.expect_told_once(NO_TRAY_TEXT)
