@@ -107,6 +107,11 @@ void PlayerState::failRecording(const QString& notice)
     tell(&PlayerState::recordingChanged);
 }
 
+void PlayerState::setRecordingFile(const QString& path)
+{
+    assign(recordingFile_, path, &PlayerState::recordingChanged);
+}
+
 void PlayerState::setPlaylist(bool listed, const QStringList& streams)
 {
     hasPlaylist_ = listed;

@@ -58,6 +58,10 @@ public:
     void setRecording(bool on);
     // Recording had to stop: off, and the whole notice told.
     void failRecording(const QString& notice);
+    // The file the recorder writes now; empty while none is open (recording
+    // off, or on and waiting for a title or the stream's next frame).
+    QString recordingFile() const { return recordingFile_; }
+    void setRecordingFile(const QString& path);
 
     // The stream list of the playlist read last and the entry chosen.
     QStringList streams() const { return streams_; }
@@ -77,7 +81,7 @@ signals:
     void bitrateChanged();
     void formatChanged();
     void volumeChanged();
-    void recordingChanged();
+    void recordingChanged(); // on or off, or its file
     void recordingFailed(const QString& notice);
     void streamsChanged();
     // Any field above changed.
@@ -104,6 +108,7 @@ private:
     QString format_;
     int volume_ = kFullVolume;
     bool recording_ = false;
+    QString recordingFile_;
     QStringList streams_;
     bool hasPlaylist_ = false;
     int selectedStream_ = 0;

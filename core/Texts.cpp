@@ -102,6 +102,8 @@ std::map<int, QString> makeTable()
          QStringLiteral("This station is not known to the station directory, so it cannot be voted for.")},
         {TextId::VoteNoAnswer, QStringLiteral("The station directory did not take the vote. Please try again later.")},
         {TextId::VoteCounted, QStringLiteral("Your vote was counted.")},
+        {TextId::RecordingTo, QStringLiteral("Recording to %1")},
+        {TextId::RecordingWaits, QStringLiteral("Recording starts with the next title")},
     };
     for (int i = 0; i < kSearchGenre; ++i)
         table[TextId::FirstGenre + i] = QLatin1String(genreCaptions[size_t(i)]);

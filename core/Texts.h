@@ -100,6 +100,8 @@ inline constexpr int VoteForStation = 6008;
 inline constexpr int VoteUnknownStation = 6009;
 inline constexpr int VoteNoAnswer = 6010;
 inline constexpr int VoteCounted = 6011;
+inline constexpr int RecordingTo = 6012;    // the record button's tip while a file is written, "%1" its path
+inline constexpr int RecordingWaits = 6013; // the record button's tip while recording waits for a title
 } // namespace TextId
 
 class Texts {

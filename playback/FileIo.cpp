@@ -1,10 +1,10 @@
 #include "playback/FileIo.h"
 
-#include "playback/Recorder.h"
+#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool clsFileIo::OpenFile(const QString& path)
@@ -23,41 +23,42 @@ bool clsFileIo::OpenFile(const QString& path)
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    file_.setFileName(path);
-    if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        lastError_ = file_.errorString();
-        ::close(fd);
-        return false;
-    }
+    fd_ = fd;
+    path_ = path;
     return true;
 }
 
 bool clsFileIo::WriteBytes(const void* data, qint64 length)
 {
-    if (!file_.isOpen() || length < 0)
+    if (fd_ < 0 || length < 0)
         return false;
-    // Straight to the descriptor: nothing waits in a buffer, and a failure
-    // keeps the system's own reason (a full disk says so).
     const char* at = static_cast<const char*>(data);
-    while (length > 0) {
-        const ssize_t written = ::write(file_.handle(), at, size_t(length));
+    for (qint64 left = length; left > 0;) {
+        const ssize_t written = ::write(fd_, at, size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            lastError_ = qt_error_string(written < 0 ? errno : EIO);
+            lastError_ = qt_error_string(written < 0 ? errno : ENOSPC);
             return false;
         }
         at += written;
-        length -= written;
+        left -= written;
+    }
+    // Writes to a removed file still succeed, into nothing anyone can open.
+    struct stat status {};
+    if (::fstat(fd_, &status) == 0 && status.st_nlink == 0) {
+        lastError_ = QStringLiteral("the file or its folder was removed");
+        return false;
     }
     return true;
 }
 
 bool clsFileIo::CloseFile()
 {
-    if (!file_.isOpen())
+    if (fd_ < 0)
         return false;
-    file_.flush();
-    file_.close();
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
     return true;
 }

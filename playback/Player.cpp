@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "core/NestedLoops.h"
+#include "core/PostToUi.h"
 #include "core/SiteConfig.h"
 #include "core/TextFile.h"
 #include "core/Trace.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -47,6 +49,13 @@ Player::Player(Host& host, Downloader& download, DownloadState& downloads, Deskt
     recorder_.setFolder(recordingsFolder());
     recorder_.setMinimumSeconds(siteConfig().recordMinSeconds);
     recorder_.setPrerecordSeconds(siteConfig().prerecordSeconds);
+    // The recorder opens and closes files on the engine's threads.
+    recorder_.setFileListener([self = QPointer<Player>(this)](const QString& path) {
+        postToUi([self, path] {
+            if (self)
+                self->state_.setRecordingFile(path);
+        });
+    });
     stream_ = std::make_unique<StreamPlayer>(recorder_, messages);
 
     stream_->setDisplay(this, this);
@@ -152,6 +161,9 @@ void Player::setFormat(const QString& format)
 
 void Player::recordingStopped(const QString& notice)
 {
+    // The recorder switched itself off; a switch on that came in meanwhile
+    // goes too, so that the recorder and what the views show agree.
+    recorder_.setRecording(false);
     state_.failRecording(notice);
     host_.report(notice); // which file and why: the status line has no room for it
 }

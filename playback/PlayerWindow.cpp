@@ -125,7 +125,8 @@ void PlayerWindow::observe(const PlayerState& state)
     connect(s, &PlayerState::bitrateChanged, this,
             [this, s] { setStatusText(QStringLiteral("bitrate: ") + s->bitrate()); });
     connect(s, &PlayerState::formatChanged, this, [this, s] { setFormatText(s->format()); });
-    connect(s, &PlayerState::recordingChanged, this, [this, s] { setRecordFace(s->isRecording()); });
+    observed_ = s;
+    connect(s, &PlayerState::recordingChanged, this, [this, s] { showRecording(*s); });
     connect(s, &PlayerState::recordingFailed, this, [this](const QString& notice) { recordingStopped(notice); });
     connect(s, &PlayerState::volumeChanged, this, [this, s] {
         setSliderValue(s->volume());
@@ -134,7 +135,7 @@ void PlayerWindow::observe(const PlayerState& state)
     showPhase(state);
     setSliderValue(state.volume());
     placeKnobForVolume(state.volume());
-    setRecordFace(state.isRecording());
+    showRecording(state);
     setLogo(state.logo());
     if (!state.station().isEmpty())
         setStation(state.station());
@@ -160,6 +161,17 @@ void PlayerWindow::showPhase(const PlayerState& state)
         setStateText(QStringLiteral("stop")); // the play button's idle face
         break;
     }
+}
+
+void PlayerWindow::showRecording(const PlayerState& state)
+{
+    setRecordFace(state.isRecording());
+    QString tip = texts_[TextId::Record];
+    if (state.isRecording() && !state.recordingFile().isEmpty())
+        tip = texts_[TextId::RecordingTo].replace(QStringLiteral("%1"), state.recordingFile());
+    else if (state.isRecording())
+        tip = texts_[TextId::RecordingWaits];
+    Image3->setToolTip(tip);
 }
 
 void PlayerWindow::setSongLine(const QString& text)
@@ -349,9 +361,12 @@ double PlayerWindow::topTwips() const
 
 void PlayerWindow::applyTexts(const Texts& texts)
 {
+    texts_ = texts;
     subontop->setText(texts[TextId::OnTop]);
     submini->setText(texts[TextId::Minimize]);
     subvote->setText(texts[TextId::VoteForStation]);
+    if (observed_)
+        showRecording(*observed_);
 }
 
 void PlayerWindow::mousePressEvent(QMouseEvent* event)

@@ -115,6 +115,9 @@ protected:
 
 private:
     void showPhase(const PlayerState& state);
+    // The record button's face and its tip: the plain caption while off,
+    // the file written while on, or that recording waits for a title.
+    void showRecording(const PlayerState& state);
     void turn();
     void setKnobLeft(int twips);
     void setSliderFromKnob();
@@ -126,4 +129,6 @@ private:
     int knobLeft_ = kKnobMax;
     int dragLastX_ = 0; // pointer x in twips at the last knob move
     bool recordOn_ = false;
+    const PlayerState* observed_ = nullptr;
+    Texts texts_;
 };

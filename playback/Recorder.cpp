@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <limits>
@@ -203,8 +204,36 @@ void Recorder::finishFile()
     file_.CloseFile();
     if (remove)
         QFile::remove(createdPath_);
-    createdPath_.clear();
+    setOpenPath(QString());
     written_ = 0;
+}
+
+void Recorder::setOpenPath(const QString& path)
+{
+    if (path == createdPath_)
+        return;
+    createdPath_ = path;
+    if (fileListener_)
+        fileListener_(path);
+}
+
+void Recorder::setFileListener(std::function<void(const QString& path)> listener)
+{
+    std::lock_guard lock(mutex_);
+    fileListener_ = std::move(listener);
+}
+
+void Recorder::streamWithoutTitles()
+{
+    std::lock_guard lock(mutex_);
+    songtitle_.clear();
+    lasttitle_.clear();
+    recordname_.clear();
+    titleSeen_ = true;
+    recordopen_ = false;
+    downloadEnded_ = false;
+    framesync_ = false;
+    cutPending_ = false; // the next block begins a file of this stream's own
 }
 
 std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
@@ -329,11 +358,15 @@ std::optional<QString> Recorder::openFile(bool partial)
 {
     const QString base = fileBase() + (partial ? QStringLiteral(" (part)") : QString());
     QString path = base + recordingExtension(sync_.kind());
-    if (!QDir().mkpath(folder_))
-        return fail(QStringLiteral("Recording stopped: cannot create %1 (the folder cannot be made)").arg(path));
+    if (!QDir().mkpath(folder_)) {
+        const bool file = QFileInfo(folder_).exists() && !QFileInfo(folder_).isDir();
+        return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)")
+                        .arg(path, file ? QStringLiteral("%1 is not a folder").arg(folder_)
+                                        : QStringLiteral("the folder cannot be made")));
+    }
     if (!openNewFile(base, &path))
         return fail(QStringLiteral("Recording stopped: cannot create %1 (%2)").arg(path, file_.lastError()));
-    createdPath_ = path;
+    setOpenPath(path);
     written_ = 0;
     const QByteArray tag = fileTag();
     if (!tag.isEmpty() && !file_.WriteBytes(tag.constData(), tag.size()))
@@ -372,7 +405,7 @@ std::optional<QString> Recorder::fail(const QString& notice)
     file_.CloseFile();
     cutPending_ = false;
     backlog_.clear();
-    createdPath_.clear();
+    setOpenPath(QString());
     written_ = 0;
     recordfailed_ = true;
     framesync_ = false;

@@ -45,6 +45,10 @@ public:
     // frame (0: none; the player sets site.cfg's prerecord).
     void setPrerecordSeconds(int seconds);
 
+    // The stream sends no titles: it records into one file named after the
+    // station and the time it began.
+    void streamWithoutTitles();
+
     // A metadata text. Returns the title to show when it names one; a title
     // that differs from the last one makes the next block start a new file.
     std::optional<QString> readmeta(const QByteArray& metadata);
@@ -59,6 +63,10 @@ public:
 
     // The file being written; empty when none (tests).
     QString openFileName() const;
+    // Hears the path of each file the recorder opens and an empty path when
+    // it closes it, on the thread that did so and under the recorder's lock:
+    // the listener only hands it on and never waits.
+    void setFileListener(std::function<void(const QString& path)> listener);
 
 private:
     std::optional<QString> fail(const QString& notice);
@@ -95,6 +103,8 @@ private:
     // Closes the current file; one this run made that is too short goes.
     void finishFile();
     bool tooShort() const;
+    // The file this run writes now (empty: none), told to the listener.
+    void setOpenPath(const QString& path);
 
     mutable std::mutex mutex_; // the recorder's lock
     std::atomic<bool> recording_{false};
@@ -124,6 +134,7 @@ private:
     bool streamTitled_ = false;   // this stream named a title
     bool recordingSeen_ = false;  // the last block found Record on
     bool cutPending_ = false;     // a new title came: the old file takes bytes up to the next header
+    std::function<void(const QString&)> fileListener_;
     QString createdPath_; // the file this run created and writes now
     qint64 written_ = 0;  // audio bytes in it
 };

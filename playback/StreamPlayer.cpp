@@ -197,6 +197,15 @@ void showHeaders(Attempt& attempt, const char* tags)
     }
 }
 
+// Titles come only in a stream whose answer announces their interval.
+bool sendsTitles(const char* headers)
+{
+    for (const char* entry = headers; entry && *entry; entry += std::strlen(entry) + 1)
+        if (QByteArray(entry).toLower().startsWith("icy-metaint:"))
+            return true;
+    return false;
+}
+
 // The error box of a stream that does not open; the thread waits for the
 // user's answer (or the shutdown).
 void reportOpenFailure(Messages& messages, const QString& message)
@@ -319,6 +328,8 @@ QString playerthread(Attempt& attempt, const QString& url)
     // stream, also while the buffer fills.
     engine.BASS_ChannelSetSync(stream, BASS_SYNC_META, 0, &metasync, &attempt);
     attempt.readCurrentTitle(engine, stream, false);
+    if (!sendsTitles(engine.BASS_ChannelGetTags(stream, BASS_TAG_ICY)))
+        shared.recorder.streamWithoutTitles();
     if (!buffer(attempt, engine, stream)) {
         if (!cancelled(attempt))
             return QStringLiteral("ended");

@@ -66,6 +66,31 @@ TEST(FileIo, NamesPlantedInTheFolderAreNeverOpened)
     EXPECT_FALSE(QFile::exists(dir.path() + "/nowhere.txt"));
 }
 
+TEST(FileIo, NamesTheOpenFileAndFailsOnceItOrItsFolderIsGone)
+{
+    const struct {
+        const char* removed;
+        bool folder;
+    } cases[] = {{"the file", false}, {"its folder", true}};
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/Tunelark";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + "/song.mp3";
+        clsFileIo io;
+        EXPECT_EQ(io.fileName(), QString());
+        ASSERT_TRUE(io.OpenFile(path));
+        EXPECT_EQ(io.fileName(), path);
+        ASSERT_TRUE(io.WriteBytes("abc", 3));
+        ASSERT_TRUE(c.folder ? QDir(folder).removeRecursively() : QFile::remove(path));
+        EXPECT_FALSE(io.WriteBytes("def", 3)) << c.removed;
+        EXPECT_FALSE(io.lastError().isEmpty()) << c.removed;
+        EXPECT_EQ(io.fileName(), path) << "still open, for the notice";
+        EXPECT_TRUE(io.CloseFile());
+        EXPECT_EQ(io.fileName(), QString());
+    }
+}
+
 TEST(FileIo, UnwritablePathFails)
 {
     clsFileIo io;

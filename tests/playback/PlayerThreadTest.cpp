@@ -24,15 +24,18 @@
 #include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 #include "AfterTag.h"
+#include "QtPrinting.h"
 #include "RadioServer.h"
 #include "RecordingDisplay.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -293,6 +296,30 @@ TEST_F(PlayerThread, ThePlayButtonAndTheMediaControlsSeeAFailedStartAndAClosedSt
     }
 }
 
+// The temporary playlist of the user folder, listing url.
+void writePlaylist(const QString& userFolder, const QString& url)
+{
+    QFile list(userFolder + "/tmpdata.m3u");
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write(url.toUtf8() + "\r\n");
+}
+
+// The internal player with stand-ins for what it reaches outside, its
+// recordings in folder.
+struct PlayerWithStandIns {
+    PlayerWithStandIns(Messages& messages, const QString& folder)
+        : player(host, download, host.downloads, shell, messages, substream, texts)
+    {
+        player.recorder().setFolder(folder);
+    }
+    RecordingDownloader download{1};
+    RecordingShell shell;
+    MenuModel substream;
+    Texts texts;
+    RecordingPlayerHost host;
+    Player player;
+};
+
 // A whole session on one player: every view shows the same state at each step.
 class PlayerViews {
 public:
@@ -340,19 +367,9 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     RadioServer server(tone, 4, 20ms);
     server.holdAfter(2); // buffering until released
     globals().userFolder = folder.path();
-    const auto playlist = [&](const QString& url) {
-        QFile list(folder.path() + "/tmpdata.m3u");
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-        list.write(url.toUtf8() + "\r\n");
-    };
-    playlist(server.url());
-    RecordingDownloader download(1);
-    RecordingShell shell;
-    MenuModel substream;
-    Texts texts;
-    RecordingPlayerHost host;
-    Player player(host, download, host.downloads, shell, messages, substream, texts);
-    player.recorder().setFolder(folder.path());
+    writePlaylist(folder.path(), server.url());
+    PlayerWithStandIns standIns(messages, folder.path());
+    Player& player = standIns.player;
     PlayerViews views(player);
     using Phase = PlayerState::Phase;
     const auto phase = [&] { return player.state().phase(); };
@@ -393,7 +410,7 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     EXPECT_EQ(phase(), Phase::Stopped);
     views.expectAgree("stopped");
 
-    playlist(QStringLiteral("http://127.0.0.1:9/none"));
+    writePlaylist(folder.path(), QStringLiteral("http://127.0.0.1:9/none"));
     player.readplaylist(QString());
     player.setStation(QStringLiteral("Dead Station"));
     player.startplayer(0);
@@ -403,6 +420,137 @@ TEST_F(PlayerThread, AWholeSessionShowsOneStateInTheWindowTheMenuAndTheMediaCont
     EXPECT_EQ(player.window()->lblSong->text(), QStringLiteral("not playing"));
     EXPECT_EQ(messages.texts.size(), 1);
     EXPECT_FALSE(QDir(folder.path()).entryList({QStringLiteral("Title *")}, QDir::Files).isEmpty());
+}
+
+TEST_F(PlayerThread, TheRecordButtonsTipNamesTheFileBeingWritten)
+{
+    const QDateTime began(QDate(2026, 12, 19), QTime(17, 30));
+    const struct {
+        bool titles;
+        QString file; // a pattern of the file's name
+    } cases[] = {
+        // Record pressed while the first title buffers: that file holds it
+        // from what was kept, a part.
+        {true, QStringLiteral("Title \\d+( \\(part\\))?\\.mp3")},
+        {false, QStringLiteral("Test Station 2026-12-19 17\\.30( \\(part\\))?\\.mp3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.titles ? "titles" : "no titles");
+        QTemporaryDir into;
+        ASSERT_TRUE(into.isValid());
+        globals().userFolder = into.path();
+        RadioServer server(tone, 4, 20ms);
+        if (!c.titles)
+            server.sendNoTitles();
+        server.holdAfter(2); // buffering until released
+        writePlaylist(into.path(), server.url());
+        PlayerWithStandIns standIns(messages, into.path());
+        Player& player = standIns.player;
+        player.recorder().setClock([&] { return began; });
+        player.readplaylist(QString());
+        player.setStation(QStringLiteral("Test Station"));
+        const QLabel& button = *player.window()->Image3;
+        const PlayerState& state = player.state();
+        EXPECT_EQ(button.toolTip(), QStringLiteral("Record"));
+
+        player.startplayer(0);
+        ASSERT_TRUE(pumpUntil([&] { return state.phase() == PlayerState::Phase::Buffering; }, 20000));
+        player.setrecord(true);
+        EXPECT_EQ(button.toolTip(), QStringLiteral("Recording starts with the next title"));
+
+        server.release();
+        const QRegularExpression name(QRegularExpression::anchoredPattern(QRegularExpression::escape(into.path() + "/") + c.file));
+        ASSERT_TRUE(pumpUntil([&] { return !state.recordingFile().isEmpty(); }, 20000));
+        const QString first = state.recordingFile();
+        EXPECT_TRUE(name.match(first).hasMatch()) << first.toStdString();
+        EXPECT_TRUE(QFile::exists(first));
+        EXPECT_EQ(button.toolTip(), QStringLiteral("Recording to ") + first);
+        if (c.titles) {
+            // The next title's file.
+            ASSERT_TRUE(pumpUntil([&] { return name.match(state.recordingFile()).hasMatch() && state.recordingFile() != first; }, 20000))
+                << state.recordingFile().toStdString();
+            EXPECT_EQ(button.toolTip(), QStringLiteral("Recording to ") + state.recordingFile());
+        }
+
+        player.setrecord(false);
+        EXPECT_EQ(button.toolTip(), QStringLiteral("Record"));
+        EXPECT_TRUE(pumpUntil([&] { return state.recordingFile().isEmpty(); }, 20000)) << "the next block closes the file";
+        EXPECT_EQ(button.toolTip(), QStringLiteral("Record"));
+        player.stopplayer();
+    }
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(PlayerThread, ATitleThatComesAgainGetsAFileOfItsOwnAndTheFirstStaysAsItWas)
+{
+    // Four seconds a title: the first is still on when the buffer is full
+    // and the recording begins.
+    RadioServer server(tone, 8, 20ms);
+    server.sendTitles({"Song A", "Song B", "Song A", "After"});
+    StreamPlayer player(recorder, messages);
+    player.setDisplay(&display, &display);
+    recorder.setRecording(true);
+    ASSERT_TRUE(player.start(server.url()));
+    const auto writing = [&](const QString& name) {
+        return pumpUntil([&] { return recorder.openFileName() == folder.filePath(name); }, 60000);
+    };
+    ASSERT_TRUE(writing(QStringLiteral("Song B.mp3"))) << display.changes.join(u'|').toStdString();
+    const QByteArray first = contents(folder.filePath(QStringLiteral("Song A.mp3")));
+    ASSERT_TRUE(writing(QStringLiteral("After.mp3"))) << display.changes.join(u'|').toStdString();
+    player.shutdown();
+
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"After.mp3", "Song A (2).mp3", "Song A.mp3", "Song B.mp3"}));
+    EXPECT_GT(afterId3Tag(first).size(), RadioServer::kMetaInt);
+    EXPECT_EQ(contents(folder.filePath(QStringLiteral("Song A.mp3"))), first);
+    const QByteArray again = afterId3Tag(contents(folder.filePath(QStringLiteral("Song A (2).mp3"))));
+    ASSERT_GT(again.size(), RadioServer::kMetaInt);
+    EXPECT_EQ(quint8(again[0]), 0xFF);
+}
+
+TEST_F(PlayerThread, TitlesThatAreNoFileNamesStillRecordInsideTheFolder)
+{
+    const QByteArray longTitle = QString(150, u'\u00E9').toUtf8(); // 300 bytes
+    const struct {
+        QByteArray title;
+        QString file;
+    } cases[] = {
+        {longTitle, QString(122, u'\u00E9') + ".mp3"}, // cut to whole characters
+        {"../../x", "x.mp3"},
+        {"/", "Radio 2026-12-19 17.30.mp3"},
+        {"", "Radio 2026-12-19 17.30 (2).mp3"},
+        {"After", "After.mp3"},
+    };
+    QList<QByteArray> titles;
+    QStringList expected;
+    for (const auto& c : cases) {
+        titles << c.title;
+        expected << c.file;
+    }
+    expected.sort();
+    const QString into = folder.filePath(QStringLiteral("rec"));
+    recorder.setFolder(into);
+    recorder.setStation(QStringLiteral("Radio"));
+    recorder.setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(17, 30)); });
+    RadioServer server(tone, 8, 20ms);
+    server.sendTitles(titles);
+    StreamPlayer player(recorder, messages);
+    player.setDisplay(&display, &display);
+    recorder.setRecording(true);
+    ASSERT_TRUE(player.start(server.url()));
+    EXPECT_TRUE(pumpUntil([&] { return recorder.openFileName() == into + "/After.mp3"; }, 90000))
+        << display.changes.join(u'|').toStdString();
+    player.shutdown();
+
+    EXPECT_EQ(QDir(into).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"rec"});
+    for (const QString& name : expected)
+        EXPECT_GT(afterId3Tag(contents(into + u'/' + name)).size(), 0) << name.toStdString();
 }
 
 TEST_F(PlayerThread, DeadStreamShowsNotPlayingAndItsBox)
@@ -483,10 +631,13 @@ TEST_F(PlayerThread, QuitWhileBufferingAndWhileTitlesChange)
         StreamPlayer player(recorder, messages);
         player.setDisplay(&display, &display);
         ASSERT_TRUE(player.start(url));
-        if (url == busy.url())
+        if (url == busy.url()) {
             ASSERT_TRUE(pumpUntil([&] { return display.changes.filter(QStringLiteral("song:Title")).size() > 3; }))
                 << display.changes.join(u'|').toStdString();
-        else
+            // A file is open now, so the check after the shutdown means something.
+            ASSERT_TRUE(pumpUntil([&] { return recorder.openFileName().startsWith(folder.path() + "/Title "); }))
+                << recorder.openFileName().toStdString();
+        } else
             ASSERT_TRUE(pumpUntil([&] { return display.changes.filter(QStringLiteral("state:buffering")).size() > 2; }));
         const auto begun = std::chrono::steady_clock::now();
         player.shutdown();

@@ -219,6 +219,7 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     EXPECT_TRUE(showsImage(window.Image3, 8));
     const QString notice = QStringLiteral("Recording stopped: cannot create /music/Band - Song.mp3 (Permission denied)");
     static_cast<PlayerDisplay&>(player).recordingStopped(notice);
+    EXPECT_FALSE(player.recorder().recording()) << "the recorder is off as the views show";
     EXPECT_FALSE(record.isChecked());
     EXPECT_TRUE(showsImage(window.Image3, 7));
     // The whole notice reaches the user once; the short line still names the failure.

@@ -2,15 +2,18 @@
 // A radio server on a thread of the test process: it serves the audio given
 // in blocks of kMetaInt bytes, each followed by its ICY metadata block when
 // the client asks for them. The title changes every titleEvery blocks
-// (0: one title for good): "Title n" follows the audio of block n * titleEvery.
+// (0: one title for good): "Title n" (or the n-th title given) follows the
+// audio of block n * titleEvery.
 
 #include "tests/support/LoopbackServer.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -36,6 +39,11 @@ public:
         holdAfter_ = blocks;
     }
     void closeAfter(int blocks) { closeAfter_ = blocks; }
+    // Answers as a stream without titles: no metadata, whatever is asked.
+    void sendNoTitles() { noTitles_ = true; }
+    // The titles in this order, the last one for good (before the first
+    // start; without: "Title 0", "Title 1", ...).
+    void sendTitles(QList<QByteArray> titles) { titles_ = std::move(titles); }
 
 private:
     static QByteArray metadataBlock(const QByteArray& text)
@@ -48,7 +56,7 @@ private:
     }
     void answer(int socket, const std::atomic<bool>& stopping)
     {
-        const bool wantsMeta = LoopbackServer::readRequest(socket).toLower().contains("icy-metadata: 1");
+        const bool wantsMeta = LoopbackServer::readRequest(socket).toLower().contains("icy-metadata: 1") && !noTitles_;
         QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Tone\r\nicy-br: 128\r\n";
         if (wantsMeta)
             head += "icy-metaint: " + QByteArray::number(kMetaInt) + "\r\n";
@@ -62,8 +70,10 @@ private:
             QByteArray piece = audio_.mid(at, kMetaInt);
             if (wantsMeta) {
                 const int title = titleEvery_ > 0 ? block / titleEvery_ : 0;
+                const QByteArray name = titles_.isEmpty() ? "Title " + QByteArray::number(title)
+                                                          : titles_.value(std::min(title, int(titles_.size()) - 1));
                 piece += (block == 0 || (titleEvery_ > 0 && block % titleEvery_ == 0))
-                    ? metadataBlock("StreamTitle='Title " + QByteArray::number(title) + "';")
+                    ? metadataBlock("StreamTitle='" + name + "';")
                     : QByteArray(1, '\0');
             }
             open = LoopbackServer::send(socket, piece);
@@ -77,6 +87,8 @@ private:
     std::atomic<int> holdAfter_{-1};
     std::atomic<bool> released_{false};
     std::atomic<int> closeAfter_{-1};
+    std::atomic<bool> noTitles_{false};
+    QList<QByteArray> titles_;
     LoopbackServer server_; // last: its threads use the members above
 };
 

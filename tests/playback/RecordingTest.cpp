@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <iostream>
 
 #include "AfterTag.h"
 #include "QtPrinting.h"
@@ -341,6 +343,99 @@ TEST_F(RecorderTest, AFolderThatCannotBeMadeStopsRecordingWithOneNotice)
     EXPECT_FALSE(recorder.recording());
     EXPECT_EQ(block(mp3), std::nullopt); // told once
     EXPECT_EQ(audio("Kept.mp3"), mp3);
+}
+
+TEST_F(RecorderTest, ARecordingWhoseFolderVanishesStopsWithOneNoticeNamingTheFile)
+{
+    recorder.setRecording(true);
+    recorder.readmeta("StreamTitle='Gone';");
+    ASSERT_EQ(block(mp3), std::nullopt);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    const std::optional<QString> notice = block(mp3);
+    ASSERT_TRUE(notice.has_value()) << "the audio would go into a file nobody can open";
+    EXPECT_TRUE(notice->contains(folder + "/Gone.mp3")) << notice->toStdString();
+    EXPECT_TRUE(notice->contains(QStringLiteral("removed"))) << notice->toStdString();
+    EXPECT_FALSE(recorder.recording());
+    EXPECT_EQ(block(mp3), std::nullopt);
+    EXPECT_EQ(recorder.openFileName(), QString());
+}
+
+TEST(RecordingsFolder, ALinkIsFollowedAFileOrAReadOnlyVolumeStopsRecordingWithANotice)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.path() + "/target";
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_TRUE(QFile::link(target, dir.path() + "/link"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/nowhere", dir.path() + "/dangling"));
+    QFile file(dir.path() + "/file");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+    file.close();
+    SmallVolume readOnly(64, SmallVolume::Access::ReadOnly);
+
+    const struct {
+        QString folder;
+        QString writtenTo; // empty: nothing may be written
+        const char* reason;
+    } cases[] = {
+        {dir.path() + "/link", target + "/Song.mp3", nullptr},
+        {dir.path() + "/link/sub", target + "/sub/Song.mp3", nullptr},
+        {dir.path() + "/dangling", QString(), "folder"},
+        {dir.path() + "/file", QString(), "not a folder"},
+        {dir.path() + "/file/sub", QString(), "folder"},
+        {readOnly.path(), QString(), "Read-only"},
+        {readOnly.path() + "/sub", QString(), "folder"},
+    };
+    const QByteArray mp3 = frames("\xFF\xFB\x90\x00", 417, 4);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        if (c.folder.startsWith(readOnly.path()) && !readOnly.isMounted()) {
+            std::cout << "no read-only volume (needs root to mount one): case left out\n";
+            continue;
+        }
+        Recorder recorder;
+        recorder.setFolder(c.folder);
+        recorder.beginStream();
+        recorder.setRecording(true);
+        recorder.readmeta("StreamTitle='Song';");
+        const std::optional<QString> notice = recorder.downloadproc(mp3.constData(), mp3.size());
+        if (c.reason) {
+            ASSERT_TRUE(notice.has_value());
+            EXPECT_TRUE(notice->contains(c.folder + "/Song.mp3")) << notice->toStdString();
+            EXPECT_TRUE(notice->contains(QLatin1String(c.reason))) << notice->toStdString();
+            EXPECT_FALSE(recorder.recording());
+        } else {
+            EXPECT_EQ(notice, std::nullopt);
+            recorder.close();
+            QFile written(c.writtenTo);
+            ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+            EXPECT_EQ(afterId3Tag(written.readAll()), mp3);
+        }
+    }
+    EXPECT_TRUE(QFileInfo(dir.path() + "/link").isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.path() + "/dangling").isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nowhere"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mine");
+}
+
+TEST_F(RecorderTest, RecordOffAndOnWithinOneTitleKeepsEveryByteRecordedWhileOn)
+{
+    const QByteArray pieces[] = {frames("\xFF\xFB\x90\x00", 417, 3), frames("\xFF\xFB\x90\x00", 417, 5),
+                                 frames("\xFF\xFB\x90\x00", 417, 2), frames("\xFF\xFB\x90\x00", 417, 4)};
+    recorder.readmeta("StreamTitle='One Song';");
+    QByteArray whileOn[2];
+    for (int i = 0; i < 4; ++i) {
+        recorder.setRecording(i % 2 == 0); // on, off, on, off
+        block(pieces[i]);
+        block(mp3);
+        if (i % 2 == 0)
+            whileOn[i / 2] = pieces[i] + mp3;
+    }
+    EXPECT_EQ(files(), (QStringList{"One Song (2).mp3", "One Song.mp3"}));
+    EXPECT_EQ(audio("One Song.mp3"), whileOn[0]) << "the second time on never replaces the first";
+    EXPECT_EQ(audio("One Song (2).mp3"), whileOn[1]);
 }
 
 TEST(RecorderFullDisk, AFullFolderStopsRecordingOnceAndKeepsTheFilesWritten)

@@ -11,13 +11,13 @@ namespace {
 const QString kFiller = QStringLiteral(".filler");
 }
 
-SmallVolume::SmallVolume(int kilobytes)
+SmallVolume::SmallVolume(int kilobytes, Access access)
 {
     if (::geteuid() != 0 || !dir_.isValid())
         return;
     const int rc = QProcess::execute(QStringLiteral("mount"),
                                      {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                      QStringLiteral("size=%1k,mode=0755").arg(kilobytes),
+                                      QStringLiteral("size=%1k,mode=0755%2").arg(kilobytes).arg(access == Access::ReadOnly ? ",ro" : ""),
                                       QStringLiteral("tunelark-test"), dir_.path()});
     mounted_ = rc == 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A small tmpfs mounted on a temporary folder, for tests of writes that run
-// out of space. Mounting needs root (as the tests run here); elsewhere
+// out of space or that a read-only volume refuses (root ignores permission
+// bits, not a read-only mount). Mounting needs root (as the tests run here); elsewhere
 // isMounted() is false and the test skips.
 
 #include <QString>
@@ -8,7 +9,8 @@
 
 class SmallVolume {
 public:
-    explicit SmallVolume(int kilobytes = 256);
+    enum class Access { Writable, ReadOnly };
+    explicit SmallVolume(int kilobytes = 256, Access access = Access::Writable);
     ~SmallVolume();
     SmallVolume(const SmallVolume&) = delete;
     SmallVolume& operator=(const SmallVolume&) = delete;
