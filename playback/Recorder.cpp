@@ -252,10 +252,11 @@ std::optional<QString> Recorder::readmeta(const QByteArray& metadata)
             restartKeeping(true);
         // The new title begins at the next frame header; the bytes up to it
         // end the old title's last frame, in its file.
-        if (file_.isOpen() && std::exchange(framesync_, false)) {
+        if (file_.isOpen() && framesync_) {
             cutPending_ = true;
             sync_.resetFile();
         }
+        framesync_ = false;
     }
     titleSeen_ = true;
     streamTitled_ = true;
