@@ -182,7 +182,8 @@ TEST_F(HlsStream, ASlowPlaylistLeavesNoSegmentOut)
 }
 
 // ffmpeg writing a live station into a folder the server serves: packed
-// ADTS segments, MPEG-TS segments, and MPEG-TS encrypted with AES-128.
+// ADTS segments, MPEG-TS segments, MPEG-TS encrypted with AES-128, and
+// fragmented MP4 after its init section.
 class HlsFfmpegStation : public HlsStationTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(HlsFfmpegStation, PlaysItsTone)
@@ -199,7 +200,7 @@ TEST_P(HlsFfmpegStation, PlaysItsTone)
     expectTone(550);
 }
 
-INSTANTIATE_TEST_SUITE_P(Live, HlsFfmpegStation, ::testing::Values("segment", "hls", "hls-aes"));
+INSTANTIATE_TEST_SUITE_P(Live, HlsFfmpegStation, ::testing::Values("segment", "hls", "hls-aes", "hls-fmp4"));
 
 TEST_F(HlsStream, AesEncryptedSegmentsPlayDecryptedWithTheIvOfTheTagOrTheSequence)
 {
