@@ -34,6 +34,14 @@ void StationLogoView::showLogos(MenuModel& list) const
 
 void StationLogoView::logoReady(const QString& address, const QString& path)
 {
+    // An open menu shows it at once.
+    for (const List& list : lists_) {
+        const int shown = std::min(list.model->count(), MenuView::kShownLimit);
+        for (int i = 0; i < shown; ++i) {
+            if (list.model->tag(i) == address)
+                list.model->setIcon(i, path);
+        }
+    }
     if (address == playing_)
         player_.setLogo(path);
 }

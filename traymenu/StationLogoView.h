@@ -1,7 +1,8 @@
 #pragma once
 // The station logos in the menus and the player: each station list shows the
-// kept logos beside its stations when its menu opens, and the player shows
-// the logo of the station started last, also one that arrives while it plays.
+// kept logos beside its stations when its menu opens and a new one as soon
+// as it arrives, and the player shows the logo of the station started last,
+// also one that arrives while it plays.
 
 #include <QObject>
 #include <QString>

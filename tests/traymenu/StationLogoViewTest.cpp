@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QUrl>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include "core/LogoCache.h"
 #include "core/SiteConfig.h"
@@ -91,4 +94,30 @@ TEST_F(TrayMenuTest, SiteConfigCanTurnTheLogosOff)
     EXPECT_TRUE(action(f.menus.subfavs, kFirstFavorite)->icon().isNull());
     click(*f.menus.subfavs, kFirstFavorite);
     EXPECT_TRUE(f.player().state().logo().isEmpty());
+}
+
+TEST_F(TrayMenuTest, ALogoThatArrivesWhileItsStationPlaysShowsAtOnce)
+{
+    CacheHome home(dir_.filePath(QStringLiteral("cache")));
+    FixtureHttpServer::Route route{redPng()};
+    route.contentType = "image/png";
+    server_.setRoute(QStringLiteral("/logo.png"), route);
+    const QString station = QStringLiteral("http://127.0.0.1:9/lark.pls");
+    Form1& f = loadForm();
+    addStations(*f.menus.subfavs, {{"Lark", station}});
+    click(*f.menus.subfavs, kFirstFavorite);
+    EXPECT_TRUE(f.player().state().logo().isEmpty());
+
+    bool arrived = false;
+    QObject::connect(f.stationLogos(), &StationLogos::logoReady, [&] { arrived = true; });
+    f.stationLogos()->want(station, server_.baseAddress() + QStringLiteral("/logo.png"));
+    const QDeadlineTimer deadline(30000);
+    while (!arrived && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(f.player().state().logo(), f.stationLogos()->fileFor(station));
+    EXPECT_EQ(f.menus.subfavs->icon(kFirstFavorite), f.stationLogos()->fileFor(station));
+    EXPECT_FALSE(action(f.menus.subfavs, kFirstFavorite)->icon().isNull());
 }
