@@ -233,11 +233,12 @@ class Program:
     """tunelark from a copy of the installation folder with a fresh HOME.
 
     site_cfg goes beside the binary; settings, if given, becomes the user's
-    settings.cfg and data (name -> bytes) files in the user's data folder;
+    settings.cfg, data (name -> bytes) files in the user's data folder and
+    user (name -> bytes) files in the user folder itself;
     env adds variables, drop_env removes some of the desktop's."""
 
     def __init__(self, desktop, bin_dir, workdir, arguments=(), site_cfg="directory=http://127.0.0.1:9\n",
-                 settings=None, data=None, env=None, drop_env=()):
+                 settings=None, data=None, env=None, drop_env=(), user=None):
         self.workdir = workdir
         self.installation = os.path.join(workdir, "installation")
         shutil.copytree(bin_dir, self.installation)
@@ -248,13 +249,16 @@ class Program:
         runtime = os.path.join(workdir, "runtime")
         os.makedirs(self.home)
         os.makedirs(runtime, mode=0o700)
-        if settings is not None or data:
+        if settings is not None or data or user:
             os.makedirs(os.path.join(self.user, "data"))
         if settings is not None:
             with open(os.path.join(self.user, "settings.cfg"), "w", newline="") as f:
                 f.write(settings)
         for name, content in (data or {}).items():
             with open(os.path.join(self.user, "data", name), "wb") as f:
+                f.write(content)
+        for name, content in (user or {}).items():
+            with open(os.path.join(self.user, name), "wb") as f:
                 f.write(content)
         environment = dict(desktop.env, HOME=self.home, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
                            LC_ALL="C.UTF-8")
