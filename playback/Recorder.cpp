@@ -234,6 +234,7 @@ void Recorder::streamWithoutTitles()
     downloadEnded_ = false;
     framesync_ = false;
     cutPending_ = false; // the next block begins a file of this stream's own
+    keptFromTitleStart_ = true; // what is kept began with the stream
 }
 
 std::optional<QString> Recorder::readmeta(const QByteArray& metadata)

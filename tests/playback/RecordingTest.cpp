@@ -595,6 +595,36 @@ TEST_F(RecorderTest, RecordDuringASongWritesItFromItsFirstFrameWhenPrerecordIsOn
     }
 }
 
+TEST_F(RecorderTest, RecordDuringAStreamWithoutTitlesWritesItFromItsStart)
+{
+    recorder.setStation(QStringLiteral("Quiet FM"));
+    recorder.setClock([] { return QDateTime(QDate(2026, 12, 19), QTime(18, 30)); });
+    const struct {
+        int prerecordSeconds;
+        int blocks; // 1668 bytes each; one second at 128 kbit/s is 16000
+        const char* file;
+        QByteArray audio;
+    } cases[] = {
+        {300, 3, "Quiet FM 2026-12-19 18.30.mp3", mp3.mid(417) + mp3.repeated(4)},
+        {1, 12, "Quiet FM 2026-12-19 18.30 (part).mp3", mp3.mid(2 * 417) + mp3.repeated(10)},
+    };
+    for (const auto& c : cases) {
+        recorder.beginStream();
+        recorder.setRecording(false);
+        recorder.setPrerecordSeconds(c.prerecordSeconds);
+        block(mp3.mid(200));
+        recorder.streamWithoutTitles();
+        for (int i = 0; i < c.blocks; ++i)
+            block(mp3);
+        recorder.setRecording(true);
+        block(mp3);
+        recorder.close();
+        EXPECT_EQ(audio(QLatin1String(c.file)), c.audio) << c.file << ": " << files().join(u'|').toStdString();
+        for (const QString& name : files())
+            QFile::remove(folder + "/" + name);
+    }
+}
+
 TEST_F(RecorderTest, MinutesOfKeptAudioGoOutASlicePerBlockAheadOfTheLiveBytes)
 {
     // Four minutes at 128 kbit/s kept: Record does not write them all in
