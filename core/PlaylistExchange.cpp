@@ -29,39 +29,18 @@ bool looksBinary(const QByteArray& bytes)
     return !utf16 && bytes.contains('\0');
 }
 
-// A line "Key=Value" of a PLS: the key without its number, in lower case, and N.
-bool plsKey(const QString& line, QString* key, int* number, QString* value)
-{
-    const qsizetype equals = line.indexOf(u'=');
-    if (equals <= 0)
-        return false;
-    const QString name = line.left(equals).trimmed().toLower();
-    qsizetype digits = name.size();
-    while (digits > 0 && name[digits - 1].isDigit())
-        --digits;
-    if (digits == name.size())
-        return false;
-    bool ok = false;
-    *number = name.mid(digits).toInt(&ok);
-    *key = name.left(digits);
-    *value = line.mid(equals + 1).trimmed();
-    return ok;
-}
-
 std::vector<PlaylistEntry> plsEntries(const QStringList& lines)
 {
     std::map<int, size_t> byNumber; // entry number -> index, in order of appearance
     std::vector<PlaylistEntry> entries;
     for (const QString& line : lines) {
-        QString key;
-        QString value;
-        int number = 0;
-        if (!plsKey(line, &key, &number, &value) || (key != u"file" && key != u"title"))
+        const std::optional<PlsLine> pls = plsLine(line);
+        if (!pls || (pls->key != u"file" && pls->key != u"title"))
             continue;
-        auto [at, added] = byNumber.try_emplace(number, entries.size());
+        auto [at, added] = byNumber.try_emplace(pls->number, entries.size());
         if (added)
             entries.emplace_back();
-        (key == u"file" ? entries[at->second].location : entries[at->second].title) = value;
+        (pls->key == u"file" ? entries[at->second].location : entries[at->second].title) = pls->value;
     }
     std::erase_if(entries, [](const PlaylistEntry& entry) { return entry.location.isEmpty(); });
     return entries;
@@ -78,24 +57,6 @@ QString extinfTitle(const QString& line)
             return line.mid(i + 1).trimmed();
     }
     return {};
-}
-
-std::vector<PlaylistEntry> m3uEntries(const QStringList& lines)
-{
-    std::vector<PlaylistEntry> entries;
-    QString title;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QStringLiteral("#EXTINF:"), Qt::CaseInsensitive))
-            title = extinfTitle(line);
-        else if (!line.startsWith(u'#')) {
-            entries.push_back({title, line});
-            title.clear();
-        }
-    }
-    return entries;
 }
 
 PlaylistParse xspfEntries(const QString& text)
@@ -179,6 +140,47 @@ QByteArray xspfBytes(const std::vector<PlaylistEntry>& entries)
     return bytes;
 }
 } // namespace
+
+std::optional<PlsLine> plsLine(const QString& line)
+{
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals <= 0)
+        return std::nullopt;
+    const QString name = line.left(equals).trimmed().toLower();
+    qsizetype digits = name.size();
+    while (digits > 0 && name[digits - 1].isDigit())
+        --digits;
+    if (digits == name.size())
+        return std::nullopt;
+    bool ok = false;
+    const int number = name.mid(digits).toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return PlsLine{name.left(digits), number, line.mid(equals + 1).trimmed()};
+}
+
+std::vector<PlaylistEntry> m3uEntries(const QStringList& lines)
+{
+    std::vector<PlaylistEntry> entries;
+    QString title;
+    for (const QString& raw : lines) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(QStringLiteral("#EXTINF:"), Qt::CaseInsensitive))
+            title = extinfTitle(line);
+        else if (!line.startsWith(u'#')) {
+            entries.push_back({title, line});
+            title.clear();
+        }
+    }
+    return entries;
+}
+
+QStringList playlistTextLines(const QByteArray& bytes)
+{
+    return splitLines(decodePlaylistText(bytes));
+}
 
 bool playlistFormatOfPath(const QString& path, PlaylistFormat* format)
 {

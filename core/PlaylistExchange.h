@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 enum class PlaylistFormat { M3u, Pls, Xspf };
@@ -30,3 +32,20 @@ struct PlaylistParse {
 // The entries of a playlist file of any of the formats: UTF-16 with its
 // byte-order mark, else UTF-8 (a byte-order mark dropped), else Latin-1 line by line.
 PlaylistParse parsePlaylist(const QByteArray& bytes);
+
+// The lines of a playlist file's text: UTF-16 with its byte-order mark, else
+// UTF-8 (a byte-order mark dropped), else Latin-1 line by line.
+QStringList playlistTextLines(const QByteArray& bytes);
+
+// A PLS line "KeyN=Value": the key without its number, in lower case, N, and
+// the value trimmed; none for a line of another shape.
+struct PlsLine {
+    QString key;
+    int number = 0;
+    QString value;
+};
+std::optional<PlsLine> plsLine(const QString& line);
+
+// The entries of the lines of an M3U: every line that is no "#" comment, with
+// the title of the #EXTINF before it.
+std::vector<PlaylistEntry> m3uEntries(const QStringList& lines);

@@ -2,10 +2,10 @@
 
 #include "core/FileOps.h"
 #include "core/Globals.h"
+#include "core/PlaylistExchange.h"
 #include "core/TextFile.h"
 
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 
 QString temporaryPlaylistPath(const QString& ext)
@@ -39,32 +39,15 @@ bool isWebAddressLine(const QString& line)
         || line.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// "File12=..." in any case, with blanks around the key allowed.
-bool isPlsStreamKey(const QString& line, qsizetype* valueStart)
+bool isStreamValue(const QString& value, qsizetype shortest)
 {
-    static const QRegularExpression key(QStringLiteral("^\\s*file\\d+\\s*="),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = key.match(line);
-    if (!match.hasMatch())
-        return false;
-    *valueStart = match.capturedEnd();
-    return true;
+    return value.size() >= shortest && !hasControlCharacter(value);
 }
 } // namespace
 
-QStringList playlistLines(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-        QStringDecoder utf16(encoding);
-        return splitLines(utf16.decode(bytes.mid(2)));
-    }
-    return splitLines(decodeText(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes));
-}
-
 QString playlistKindOf(const QByteArray& body)
 {
-    const QStringList lines = playlistLines(body);
+    const QStringList lines = playlistTextLines(body);
     bool firstText = true;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
@@ -151,16 +134,16 @@ QStringList playlistStreams(const QStringList& lines, const QString& ext)
 {
     const QString kind = ext.toLower();
     QStringList result;
-    for (const QString& line : lines) {
-        qsizetype valueStart = 0;
-        if (kind == kPls && isPlsStreamKey(line, &valueStart)) {
-            const QString value = line.mid(valueStart).trimmed();
-            if (!value.isEmpty() && !hasControlCharacter(value))
-                result << value;
-        } else if (kind == kM3u) {
-            const QString value = line.trimmed();
-            if (value.size() > 2 && !value.startsWith(u'#') && !hasControlCharacter(value))
-                result << value;
+    if (kind == kPls) {
+        for (const QString& line : lines) {
+            const std::optional<PlsLine> pls = plsLine(line);
+            if (pls && pls->key == u"file" && isStreamValue(pls->value, 1))
+                result << pls->value;
+        }
+    } else if (kind == kM3u) {
+        for (const PlaylistEntry& entry : m3uEntries(lines)) {
+            if (isStreamValue(entry.location, 3))
+                result << entry.location;
         }
     }
     return result;
@@ -173,6 +156,6 @@ QString readplaylist(const QString& file, QStringList* streams)
         return QString();
     const QByteArray bytes = readWholeFile(path, kPlaylistFileLimit).bytes;
     const QString ext = path.mid(path.lastIndexOf(u'.') + 1);
-    *streams = playlistStreams(playlistLines(bytes), ext);
+    *streams = playlistStreams(playlistTextLines(bytes), ext);
     return path;
 }

@@ -30,14 +30,10 @@ QByteArray playlistFileBytes(const QByteArray& body);
 // M3U holding that address as its one stream.
 QByteArray singleStreamPlaylist(const QString& url);
 
-// The text of a playlist file: UTF-16 with its byte-order mark, else UTF-8
-// when valid, else Latin-1; split at CR LF, LF or CR.
-QStringList playlistLines(const QByteArray& bytes);
-
-// The stream addresses in the lines of a playlist of the kind ext ("pls" or
-// "m3u", any case); other kinds have none. PLS: the value of every FileN=
-// key (any case) up to the end of its line. M3U: every line of more than two
-// characters that is no "#" comment.
+// The stream addresses in the lines (playlistTextLines) of a playlist of the
+// kind ext ("pls" or "m3u", any case); other kinds have none. PLS: the value
+// of every FileN= key (any case) up to the end of its line. M3U: every line of
+// more than two characters that is no "#" comment.
 QStringList playlistStreams(const QStringList& lines, const QString& ext);
 
 // Reads the stream lines of a .pls or .m3u file into *streams, in file order. A name of

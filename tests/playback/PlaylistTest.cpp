@@ -2,6 +2,7 @@
 // lines of PLS and M3U files, and the stream list with its menu items.
 #include "core/Globals.h"
 #include "core/MenuModel.h"
+#include "core/PlaylistExchange.h"
 #include "playback/Player.h"
 #include "playback/PlayerMenuView.h"
 #include "playback/Playlist.h"
@@ -59,10 +60,13 @@ TEST(PlaylistStreams, TextInAnyEncodingAndLineEnd)
         utf16.append(c);
         utf16.append('\0');
     }
-    EXPECT_EQ(playlistStreams(playlistLines(crOnly), "pls"), (QStringList{"http://a/x", "http://b/y"}));
-    EXPECT_EQ(playlistStreams(playlistLines(utf16), "m3u"), QStringList{"http://u/16"});
+    EXPECT_EQ(playlistStreams(playlistTextLines(crOnly), "pls"), (QStringList{"http://a/x", "http://b/y"}));
+    EXPECT_EQ(playlistStreams(playlistTextLines(utf16), "m3u"), QStringList{"http://u/16"});
     EXPECT_EQ(playlistKindOf(utf16), QStringLiteral("m3u"));
-    EXPECT_EQ(playlistStreams(playlistLines("\xEF\xBB\xBFhttp://bom/x\n"), "m3u"), QStringList{"http://bom/x"});
+    EXPECT_EQ(playlistStreams(playlistTextLines("\xEF\xBB\xBFhttp://bom/x\n"), "m3u"), QStringList{"http://bom/x"});
+    // One Latin-1 title does not turn the UTF-8 addresses of the same file into Latin-1.
+    const QByteArray mixed = "[playlist]\r\nTitle1=Caf\xE9\r\nFile1=http://b\xC3\xBCro.example/s\r\n";
+    EXPECT_EQ(playlistStreams(playlistTextLines(mixed), "pls"), QStringList{QStringLiteral("http://b\u00FCro.example/s")});
 }
 
 TEST(PlaylistFile, NameFollowsTheAddressThenTheBody)
