@@ -168,9 +168,11 @@ class Desktop:
             self.start_tray()
 
     def start_tray(self):
-        self.start(["trayer", "--edge", "top", "--align", "left", "--widthtype", "request",
-                    "--height", "32", "--SetDockType", "true"], env=self.env)
+        """Starts trayer; its process."""
+        tray = self.start(["trayer", "--edge", "top", "--align", "left", "--widthtype", "request",
+                           "--height", "32", "--SetDockType", "true"], env=self.env)
         wait_for("the tray host", lambda: self.search("--class", "trayer"))
+        return tray
 
     def start_bus(self, monitor):
         daemon = self.start(["dbus-daemon", "--session", "--nofork", "--print-address"],

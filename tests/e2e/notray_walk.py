@@ -11,7 +11,8 @@ sets the volume in steps of 5 % (read from the media player on the bus),
 the middle button plays the last run's playlist (a tone station on
 127.0.0.1) and stops it;
 "tunelark --menu" opens the whole menu at the pointer and "tunelark --player"
-the player window, in the running program.
+the player window, in the running program. When trayer ends, the window in
+place of the icon comes back, without a second notification.
 
 Exit code 77 means skipped (a tool of the walk is missing).
 """
@@ -25,7 +26,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import NotificationServer, Session, TrayWalk, need_tools, run, wait_for  # noqa: E402
+from harness import NotificationServer, Session, TrayWalk, need_tools, run, stop, wait_for  # noqa: E402
 
 SKIN = (325, 44)
 MENU_BUTTON = (292 + 9, 17 + 10)  # the middle of the window's menu button
@@ -148,7 +149,7 @@ def main():
         walk.click(window, *MENU_BUTTON)
         walk.expect_whole_menu("the window's menu button")
 
-        session.desktop.start_tray()
+        tray = session.desktop.start_tray()
         walk.wait_icon()
         wait_for("the window in place of the tray to hide", lambda: not walk.skinned("NORMAL"))
 
@@ -177,6 +178,10 @@ def main():
         if code != 0:
             raise AssertionError("tunelark --player: %d %s" % (code, output))
         wait_for("the player window", lambda: walk.skinned("UTILITY"))
+
+        # The tray goes: the window in place of the icon comes back, untold.
+        stop(tray)
+        wait_for("the window in place of the tray again", lambda: walk.skinned("NORMAL"))
 
         session.program.end()
         server.expect_told_once(NO_TRAY_TEXT)
