@@ -34,6 +34,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -46,6 +47,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -511,6 +513,41 @@ TEST_F(PlayerThread, ATitleThatComesAgainGetsAFileOfItsOwnAndTheFirstStaysAsItWa
     const QByteArray again = afterId3Tag(contents(folder.filePath(QStringLiteral("Song A (2).mp3"))));
     ASSERT_GT(again.size(), RadioServer::kMetaInt);
     EXPECT_EQ(quint8(again[0]), 0xFF);
+}
+
+TEST_F(PlayerThread, RecordOffAndOnWithinOneTitleLeavesEveryEarlierFileAsItWas)
+{
+    RadioServer server(tone, 0, 20ms); // one title for good
+    StreamPlayer player(recorder, messages);
+    player.setDisplay(&display, &display);
+    ASSERT_TRUE(player.start(server.url()));
+    const QStringList names{"Title 0.mp3", "Title 0 (2).mp3", "Title 0 (3).mp3"};
+    std::map<QString, QByteArray> closed;
+    for (const QString& name : names) {
+        recorder.setRecording(true);
+        const QString path = folder.filePath(name);
+        ASSERT_TRUE(pumpUntil([&] { return recorder.openFileName() == path && QFileInfo(path).size() > 4 * RadioServer::kMetaInt; }, 60000))
+            << name.toStdString() << ": " << recorder.openFileName().toStdString();
+        recorder.setRecording(false);
+        ASSERT_TRUE(pumpUntil([&] { return recorder.openFileName().isEmpty(); }, 60000)) << "the next block closes it";
+        closed[name] = contents(path);
+    }
+    player.shutdown();
+
+    QStringList listed = QDir(folder.path()).entryList(QDir::Files);
+    listed.sort();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(listed, expected);
+    const QByteArray served = server.audioOfBlocks(2000);
+    for (const QString& name : names) {
+        const QByteArray now = contents(folder.filePath(name));
+        EXPECT_EQ(now, closed[name]) << name.toStdString() << ": switching on again left it as it was";
+        const QByteArray audio = afterId3Tag(now);
+        ASSERT_GT(audio.size(), 4 * RadioServer::kMetaInt) << name.toStdString();
+        EXPECT_EQ(quint8(audio[0]), 0xFF) << name.toStdString();
+        EXPECT_GE(served.indexOf(audio), 0) << name.toStdString() << ": one piece of the stream, nothing cut out";
+    }
 }
 
 TEST_F(PlayerThread, TitlesThatAreNoFileNamesStillRecordInsideTheFolder)

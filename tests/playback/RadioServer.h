@@ -39,6 +39,15 @@ public:
         holdAfter_ = blocks;
     }
     void closeAfter(int blocks) { closeAfter_ = blocks; }
+    // The audio of the first blocks as every answer sends it, without the
+    // metadata between them.
+    QByteArray audioOfBlocks(int blocks) const
+    {
+        QByteArray sent;
+        for (qsizetype at = 0, block = 0; block < blocks; at = nextBlock(at), ++block)
+            sent += audio_.mid(at, kMetaInt);
+        return sent;
+    }
     // Answers as a stream without titles: no metadata, whatever is asked.
     void sendNoTitles() { noTitles_ = true; }
     // The titles in this order, the last one for good (before the first
@@ -46,6 +55,7 @@ public:
     void sendTitles(QList<QByteArray> titles) { titles_ = std::move(titles); }
 
 private:
+    qsizetype nextBlock(qsizetype at) const { return (at + kMetaInt) % (audio_.size() - kMetaInt); }
     static QByteArray metadataBlock(const QByteArray& text)
     {
         const qsizetype blocks = (text.size() + 15) / 16;
@@ -64,7 +74,7 @@ private:
         bool open = LoopbackServer::send(socket, head);
         int block = 0;
         for (qsizetype at = 0; open && !stopping && block != closeAfter_;
-             at = (at + kMetaInt) % (audio_.size() - kMetaInt), ++block) {
+             at = nextBlock(at), ++block) {
             while (block >= holdAfter_ && holdAfter_ >= 0 && !released_ && !stopping)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             QByteArray piece = audio_.mid(at, kMetaInt);
