@@ -7,6 +7,8 @@
 #include "playback/TrayWindow.h"
 #include "traymenu/Form1.h"
 
+#include <QSlider>
+
 int TrayAbsence::noTrayDelayMs()
 {
     bool ok = false;
@@ -50,6 +52,7 @@ void TrayAbsence::trayMissing()
     }
     if (!window_) {
         window_ = std::make_unique<TrayWindow>();
+        window_->volume->setToolTip(form_.texts()[TextId::Volume]);
         Player& player = form_.player();
         window_->observe(player.state());
         // Queued: the menu runs a loop of its own, not inside the button's mouse handling.

@@ -43,7 +43,6 @@ TrayWindow::TrayWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Frame
     volume->setRange(0, PlayerState::kFullVolume);
     volume->setPageStep(PlayerState::kFullVolume / 10);
     volume->setStyleSheet(sliderLook());
-    volume->setToolTip(QStringLiteral("Volume"));
     connect(volume, &QSlider::valueChanged, this, &TrayWindow::volumeChosen);
 
     playButton = skinPicture(this, kPlayIdle, QPoint(240, 17));
