@@ -6,5 +6,14 @@
 #include <QHash>
 #include <QString>
 
+#include <QList>
+#include <QPair>
+
 // Empty when the file is missing or unreadable.
 QHash<QString, QString> readKeyValueFile(const QString& path);
+
+// Sets the keys in the file as it is now: a key's first line takes the new
+// value and its later lines go, keys not there yet are appended, every other
+// line (comments, other keys) stays. False, touching nothing, when the file
+// exists but cannot be read, or when writing fails.
+bool updateKeyValueFile(const QString& path, const QList<QPair<QString, QString>>& values);

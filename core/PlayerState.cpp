@@ -1,5 +1,7 @@
 #include "core/PlayerState.h"
 
+#include <algorithm>
+
 void PlayerState::tell(Signal signal)
 {
     (this->*signal)();
@@ -91,7 +93,43 @@ void PlayerState::setFormat(const QString& format)
 
 void PlayerState::setVolume(int volume)
 {
-    assign(volume_, volume, &PlayerState::volumeChanged);
+    if (assign(volume_, volume, &PlayerState::volumeChanged))
+        emit outputVolumeChanged();
+}
+
+void PlayerState::setFade(int fade)
+{
+    assign(fade_, std::clamp(fade, 0, kFullFade), &PlayerState::outputVolumeChanged);
+}
+
+int PlayerState::outputVolume() const
+{
+    return int((qint64(volume_) * fade_ + kFullFade / 2) / kFullFade);
+}
+
+void PlayerState::setSleepOff()
+{
+    setSleep(Sleep::Off, 0, QDateTime());
+}
+
+void PlayerState::setSleepDeadline(int minutes, const QDateTime& deadline)
+{
+    setSleep(Sleep::AtDeadline, minutes, deadline.toUTC());
+}
+
+void PlayerState::setSleepAtSongEnd()
+{
+    setSleep(Sleep::AtSongEnd, 0, QDateTime());
+}
+
+void PlayerState::setSleep(Sleep sleep, int minutes, const QDateTime& deadline)
+{
+    if (sleep_ == sleep && sleepMinutes_ == minutes && sleepDeadline_ == deadline)
+        return;
+    sleep_ = sleep;
+    sleepMinutes_ = minutes;
+    sleepDeadline_ = deadline;
+    tell(&PlayerState::sleepChanged);
 }
 
 void PlayerState::setRecording(bool on)

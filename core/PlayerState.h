@@ -5,6 +5,7 @@
 // items and the desktop's media controls are views of it: each observes
 // the fields it shows and none asks another.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -50,9 +51,28 @@ public:
     QString format() const { return format_; }
     void setFormat(const QString& format);
 
-    // 0 to kFullVolume.
+    // 0 to kFullVolume: the user's volume, which the settings keep.
     int volume() const { return volume_; }
     void setVolume(int volume);
+    // The share of the volume the engine plays at, 0 to kFullFade: below
+    // full only while the sleep timer fades out or the alarm fades in.
+    static constexpr int kFullFade = 1000;
+    int fade() const { return fade_; }
+    void setFade(int fade);
+    // What the engine plays at: the volume, faded.
+    int outputVolume() const;
+
+    // The sleep timer: off, stopping at a deadline (minutes chosen from the
+    // menu), or stopping at the next title change.
+    enum class Sleep { Off, AtDeadline, AtSongEnd };
+    Sleep sleep() const { return sleep_; }
+    // The minutes chosen; 0 unless AtDeadline.
+    int sleepMinutes() const { return sleepMinutes_; }
+    // When playback stops, in UTC; invalid unless AtDeadline.
+    QDateTime sleepDeadline() const { return sleepDeadline_; }
+    void setSleepOff();
+    void setSleepDeadline(int minutes, const QDateTime& deadline);
+    void setSleepAtSongEnd();
 
     bool isRecording() const { return recording_; }
     void setRecording(bool on);
@@ -81,6 +101,9 @@ signals:
     void bitrateChanged();
     void formatChanged();
     void volumeChanged();
+    // The volume or the fade changed.
+    void outputVolumeChanged();
+    void sleepChanged();
     void recordingChanged(); // on or off, or its file
     void recordingFailed(const QString& notice);
     void streamsChanged();
@@ -94,6 +117,7 @@ private:
     // Sets field and tells, only when the value differs.
     template <typename T>
     bool assign(T& field, const T& value, Signal signal);
+    void setSleep(Sleep sleep, int minutes, const QDateTime& deadline);
 
     Phase phase_ = Phase::Stopped;
     int bufferPercent_ = 0;
@@ -107,6 +131,10 @@ private:
     QString bitrate_;
     QString format_;
     int volume_ = kFullVolume;
+    int fade_ = kFullFade;
+    Sleep sleep_ = Sleep::Off;
+    int sleepMinutes_ = 0;
+    QDateTime sleepDeadline_;
     bool recording_ = false;
     QString recordingFile_;
     QStringList streams_;

@@ -51,5 +51,8 @@ SiteConfig SiteConfig::load(const QString& installationFolder)
     if (ok && prerecord >= 0)
         config.prerecordSeconds = prerecord;
     config.logos = config.values.value(QStringLiteral("logos")).trimmed() != u"0";
+    const int minute = config.values.value(QStringLiteral("minute_ms")).toInt(&ok);
+    if (ok && minute > 0)
+        config.minuteMs = minute;
     return config;
 }

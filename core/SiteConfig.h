@@ -37,6 +37,9 @@ struct SiteConfig {
     int prerecordSeconds = 300;
     // Key logos: 0 fetches and shows no station logos.
     bool logos = true;
+    // Key minute_ms: how long a minute of the sleep timer and the alarm is,
+    // in milliseconds; tests shorten it. Their fades take half of one.
+    int minuteMs = 60000;
 
     QHash<QString, QString> values; // every key=value line of site.cfg
 

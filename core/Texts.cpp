@@ -104,6 +104,17 @@ std::map<int, QString> makeTable()
         {TextId::VoteCounted, QStringLiteral("Your vote was counted.")},
         {TextId::RecordingTo, QStringLiteral("Recording to %1")},
         {TextId::RecordingWaits, QStringLiteral("Recording starts with the next title")},
+        {TextId::Sleep, QStringLiteral("Sleep")},
+        {TextId::SleepOff, QStringLiteral("Off")},
+        {TextId::SleepMinutes, QStringLiteral("%n minutes")},
+        {TextId::SleepSongEnd, QStringLiteral("End of this song")},
+        {TextId::AlarmMenu, QStringLiteral("Alarm\u2026")},
+        {TextId::AlarmTitle, QStringLiteral("Alarm")},
+        {TextId::AlarmOn, QStringLiteral("Play a favorite at this time")},
+        {TextId::AlarmTime, QStringLiteral("Time")},
+        {TextId::AlarmFavorite, QStringLiteral("Favorite")},
+        {TextId::AlarmNoFavorites, QStringLiteral("There are no favorites yet: add one with Favorites, Add Actual Selection.")},
+        {TextId::AlarmNotSaved, QStringLiteral("The alarm could not be saved in %f.")},
     };
     for (int i = 0; i < kSearchGenre; ++i)
         table[TextId::FirstGenre + i] = QLatin1String(genreCaptions[size_t(i)]);

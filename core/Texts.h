@@ -102,6 +102,17 @@ inline constexpr int VoteNoAnswer = 6010;
 inline constexpr int VoteCounted = 6011;
 inline constexpr int RecordingTo = 6012;    // the record button's tip while a file is written, "%1" its path
 inline constexpr int RecordingWaits = 6013; // the record button's tip while recording waits for a title
+inline constexpr int Sleep = 6101;
+inline constexpr int SleepOff = 6102;
+inline constexpr int SleepMinutes = 6103;    // "%n" the number of minutes
+inline constexpr int SleepSongEnd = 6104;
+inline constexpr int AlarmMenu = 6105;
+inline constexpr int AlarmTitle = 6106;
+inline constexpr int AlarmOn = 6107;
+inline constexpr int AlarmTime = 6108;
+inline constexpr int AlarmFavorite = 6109;
+inline constexpr int AlarmNoFavorites = 6110;
+inline constexpr int AlarmNotSaved = 6111;   // "%f" the file
 } // namespace TextId
 
 class Texts {

@@ -26,6 +26,7 @@
 
 namespace {
 constexpr int kMaxVolume = 10000;
+constexpr int kInternalPlayer = 2; // the setting player's choice of the player here
 
 void removeTemporaryPlaylists()
 {
@@ -61,6 +62,8 @@ Player::Player(Host& host, Downloader& download, DownloadState& downloads, Deskt
     stream_->setDisplay(this, this);
     stream_->setPlayStartText(texts_[TextId::PlayStart]);
     setVolume(globals().volume);
+    // A fade changes what the engine plays at, never the volume setting.
+    connect(&state_, &PlayerState::outputVolumeChanged, this, [this] { stream_->setVolume(state_.outputVolume()); });
     stream_->setStateListener([this](PlayState state) { followPlayState(state); });
 }
 
@@ -176,6 +179,17 @@ Player::~Player()
 
 void Player::playstation(const QString& url)
 {
+    play(url, globals().player);
+}
+
+void Player::playInternally(const QString& caption, const QString& url)
+{
+    play(url, kInternalPlayer);
+    setStation(caption);
+}
+
+void Player::play(const QString& url, int playerChoice)
+{
     traceEvent("station-started");
     stream_->cancelStart(); // another station: the one still starting never plays
     host_.setFormCaption(kLoadingCaption);
@@ -185,7 +199,7 @@ void Player::playstation(const QString& url)
         return; // the end came during the wait: nothing is started or shown any more
     if (fetched) {
         traceEvent("playlist-stored");
-        dispatch(url, path);
+        dispatch(url, path, playerChoice);
     }
     host_.setFormCaption(QString::fromLatin1(kProductName));
 }
@@ -225,16 +239,16 @@ bool Player::fetchPlaylist(const QString& url, QString* path)
     return writeFileAtomically(*path, playlistFileBytes(body));
 }
 
-void Player::dispatch(const QString& url, const QString& path)
+void Player::dispatch(const QString& url, const QString& path, int playerChoice)
 {
-    switch (globals().player) {
+    switch (playerChoice) {
     case 0:
         shell_.open(path);
         break;
     case 1:
         shell_.runCommand(playerCommand(globals().playerpath, path));
         break;
-    case 2:
+    case kInternalPlayer:
         if (url.size() > 2 && QFile::exists(path)) {
             readplaylist(path);
             startplayer(0);
@@ -309,6 +323,7 @@ void Player::stopplayer()
     stream_->stop();
     openFailed_ = false;
     state_.setPhase(PlayerState::Phase::Stopped);
+    sleep_.cancel();
     host_.setStoppedIcon();
 }
 
@@ -403,6 +418,18 @@ void Player::applyTexts(const Texts& texts)
         window_->applyTexts(texts_);
 }
 
+void Player::loadAlarm()
+{
+    alarm_.set(AlarmSetting::load(globals().userFolder));
+}
+
+void Player::setAlarm(const AlarmSetting& setting)
+{
+    alarm_.set(setting);
+    if (!setting.save(globals().userFolder))
+        host_.report(QString(texts_[TextId::AlarmNotSaved]).replace(QStringLiteral("%f"), AlarmSetting::iniPath(globals().userFolder)));
+}
+
 void Player::setVolume(int value)
 {
     applyVolume(value);
@@ -412,11 +439,12 @@ void Player::applyVolume(int value)
 {
     globals().volume = std::clamp(value, 0, kMaxVolume);
     state_.setVolume(globals().volume);
-    stream_->setVolume(globals().volume);
+    stream_->setVolume(state_.outputVolume());
 }
 
 void Player::stopEverything()
 {
+    sleep_.cancel();
     stream_->shutdown();
 }
 

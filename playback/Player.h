@@ -14,7 +14,9 @@
 #include "core/PlayerState.h"
 #include "core/Texts.h"
 #include "core/TranslatableWindow.h"
+#include "playback/AlarmClock.h"
 #include "playback/Recorder.h"
+#include "playback/SleepTimer.h"
 #include "playback/StreamPlayer.h"
 
 class DesktopShell;
@@ -50,6 +52,9 @@ public:
     // A station click: the playlist at url into the temporary playlist, then
     // the player the settings choose (0 the desktop's, 1 the command, 2 here).
     void playstation(const QString& url);
+    // The same in the internal player whatever the settings choose, with the
+    // caption shown as the station's (the alarm).
+    void playInternally(const QString& caption, const QString& url);
     // The stream list and the "Select Stream" items from a playlist file (a
     // name of fewer than 2 characters: the temporary playlist).
     void readplaylist(const QString& file);
@@ -98,6 +103,15 @@ public:
     const PlayerState& state() const { return state_; }
     StreamPlayer& streamPlayer() { return *stream_; }
     Recorder& recorder() { return recorder_; }
+    // The sleep timer; the user's Stop and the shutdown end it.
+    SleepTimer& sleepTimer() { return sleep_; }
+    // The alarm; tunelark.ini keeps its setting.
+    AlarmClock& alarm() { return alarm_; }
+    // tunelark.ini's alarm, armed (at start).
+    void loadAlarm();
+    // The alarm from now on, kept in tunelark.ini; the user hears when it
+    // could not be kept.
+    void setAlarm(const AlarmSetting& setting);
     // The volume setting into the pop-up's slider, and from there everywhere.
     void setVolume(int value);
 
@@ -123,7 +137,8 @@ private:
     void loadWindow();
     void loadVolumeForm();
     bool fetchPlaylist(const QString& url, QString* path);
-    void dispatch(const QString& url, const QString& path);
+    void play(const QString& url, int playerChoice);
+    void dispatch(const QString& url, const QString& path, int playerChoice);
     void fillStreamItems();
     // A volume from a slider: the state, the setting, the stream.
     void applyVolume(int value);
@@ -139,6 +154,8 @@ private:
     QStringList streams_;    // the stream list of the playlist read last
     bool openFailed_ = false; // the start under way could not open its stream
     std::unique_ptr<StreamPlayer> stream_;
+    SleepTimer sleep_{state_, [this] { stopplayer(); }};
+    AlarmClock alarm_{state_, [this](const QString& title, const QString& url) { playInternally(title, url); }};
     PlayerWindow* window_ = nullptr; // owned; deleted by unloadWindows
     VolumeForm* volform_ = nullptr;
     bool unloaded_ = false;

@@ -464,6 +464,11 @@ void StreamPlayer::setVolume(int volume)
         audioLibrary().BASS_ChannelSetAttributes(stream, -1, volume, -101);
 }
 
+int StreamPlayer::volume() const
+{
+    return shared_->volume;
+}
+
 void StreamPlayer::joinFinished()
 {
     // A finished thread has only its return left.

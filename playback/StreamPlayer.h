@@ -77,6 +77,7 @@ public:
     void cancelStart();
     // The volume 0..10000 for the next start, and for the stream at once.
     void setVolume(int volume);
+    int volume() const;
     // Shutdown: stops and releases the stream, closes the recording file
     // and waits a while for threads still starting.
     void shutdown();

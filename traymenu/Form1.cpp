@@ -9,8 +9,10 @@
 #include "core/TodayStamp.h"
 #include "core/MenuModel.h"
 #include "directory/ReloadForm.h"
+#include "playback/AlarmDialog.h"
 #include "playback/PlayerMenuView.h"
 #include "playback/PlayerWindow.h"
+#include "playback/SleepMenu.h"
 #include "traymenu/EditFavs.h"
 #include "traymenu/FavoritesList.h"
 #include "traymenu/HistoryMenus.h"
@@ -58,6 +60,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
         [this](const QString& caption, const QString& address) { stationWalk_->playStation(caption, address); });
     if (siteConfig().logos)
         setUpLogos();
+    translatableWindows_.add(new SleepMenu(*menus.subsleep, player_->state(), player_->sleepTimer(), this));
     connectMenus();
 }
 
@@ -122,6 +125,7 @@ void Form1::load()
     services_.audio.setUp();
     player_->showStreamList();
     player_->showWindowAtStart();
+    player_->loadAlarm();
     emit loadStepsDone();
     if (g.reloadonstartup == 1 && !unloading_)
         reloadAll();

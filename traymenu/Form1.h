@@ -22,6 +22,7 @@
 #include "traymenu/Form1Services.h"
 #include "traymenu/MenuTree.h"
 
+class AlarmDialog;
 class EditFavs;
 class HistoryMenus;
 class BackgroundDownload;
@@ -129,6 +130,9 @@ public:
     DirectorySearch& directorySearch() { return *directorySearch_; }
     const ActualSelection& actualSelection() const { return actualSelection_; }
     EditFavs& editfavs();
+    // "Alarm…": the alarm's dialog, loaded on first use.
+    void openAlarmDialog();
+    AlarmDialog* alarmDialogIfLoaded() const { return alarmDialog_.get(); }
     // The progress window of "Reload all" (never null).
     ReloadForm* reloadform();
 
@@ -204,6 +208,7 @@ private:
     std::unique_ptr<FavoritesFile> favorites_;
     std::unique_ptr<ReloadForm> reloadform_;
     std::unique_ptr<Form2> form2_;
+    std::unique_ptr<AlarmDialog> alarmDialog_;
     std::unique_ptr<Player> player_;
     std::unique_ptr<StationWalk> stationWalk_;
     std::unique_ptr<HistoryMenus> history_;

@@ -172,6 +172,12 @@ static void buildPlayerMenu(MenuTree& m, QObject& owner)
     m.subplayerstream->setVisible(false);
     m.substream = shownModel(m, &owner, "substream", streamMenu);
     m.substream->setCaption(0, QStringLiteral("stream 1"));
+    namedSeparator(mnuplayer, "ptrenner3");
+    QMenu* sleepMenu = namedSubmenu(mnuplayer, "mnusleep", "Sleep");
+    m.mnusleep = sleepMenu->menuAction();
+    m.subsleep = shownModel(m, &owner, "subsleep", sleepMenu);
+    m.mnualarm = namedAction(mnuplayer, "mnualarm", "");
+    m.mnualarm->setText(MenuView::displayText(Texts::builtIn(TextId::AlarmMenu))); // not Latin-1
     QMenu* songsMenu = namedSubmenu(mnuplayer, "mnusongs", "Song history");
     m.mnusongs = songsMenu->menuAction();
     m.subsongs = shownModel(m, &owner, "subsongs", songsMenu);
@@ -205,5 +211,6 @@ void Form1::connectMenus()
     connect(m.mnurecordstream, &QAction::triggered, this, [this] { player_->setrecord(menus.mnurecordstream->isChecked()); });
     connect(m.mnuplayervolume, &QAction::triggered, this, [this] { player_->showVolume(); });
     connect(m.mnuplayerwindow, &QAction::triggered, this, [this] { player_->toggleWindow(); });
+    connect(m.mnualarm, &QAction::triggered, this, [this] { openAlarmDialog(); });
     connect(m.substream, &MenuModel::clicked, this, [this](int index) { player_->streamItemClicked(index); });
 }

@@ -6,10 +6,12 @@
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "directory/ReloadForm.h"
+#include "playback/AlarmDialog.h"
 #include "platform/MenuView.h"
 #include "settings/LanguageFile.h"
 #include "settings/Translation.h"
 #include "traymenu/EditFavs.h"
+#include "traymenu/FavoritesList.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,6 +55,8 @@ void Form1::applyTexts(const Texts& texts)
     setActionText(m.mnuplayervolume, texts[TextId::Volume]);
     setActionText(m.mnurecent, texts[TextId::RecentlyPlayed]);
     setActionText(m.mnusongs, texts[TextId::SongHistory]);
+    setActionText(m.mnusleep, texts[TextId::Sleep]);
+    setActionText(m.mnualarm, texts[TextId::AlarmMenu]);
     translatableWindows_.applyTexts(texts);
 }
 
@@ -78,6 +82,17 @@ EditFavs& Form1::editfavs()
         translatableWindows_.addTranslated(*editfavs_, texts_);
     }
     return *editfavs_;
+}
+
+void Form1::openAlarmDialog()
+{
+    if (!alarmDialog_) {
+        alarmDialog_ = std::make_unique<AlarmDialog>();
+        connect(alarmDialog_.get(), &AlarmDialog::accepted, this,
+                [this](const AlarmSetting& setting) { player_->setAlarm(setting); });
+        translatableWindows_.addTranslated(*alarmDialog_, texts_);
+    }
+    alarmDialog_->open(player_->alarm().setting(), favoriteEntries(*menus.subfavs));
 }
 
 void Form1::reloadAll()

@@ -25,6 +25,7 @@ struct MenuTree : DirectoryModels {
     MenuModel* substream = nullptr;
     MenuModel* subrecent = nullptr; // "Recently played" in the Favorites submenu
     MenuModel* subsongs = nullptr;  // "Song history" in the Player menu
+    MenuModel* subsleep = nullptr;
 
     QAction* specialtrenner = nullptr;
     QAction* mgenrespecial = nullptr;
@@ -42,6 +43,8 @@ struct MenuTree : DirectoryModels {
     QAction* subplayerstream = nullptr;
     QAction* mnurecent = nullptr;
     QAction* mnusongs = nullptr;
+    QAction* mnusleep = nullptr;
+    QAction* mnualarm = nullptr;
     QAction* mnusetup = nullptr;
     QAction* mnuabout = nullptr;
 

@@ -46,6 +46,17 @@ TEST(SiteConfig, PrerecordIsSecondsAndDefaultsToFiveMinutes)
     }
 }
 
+TEST(SiteConfig, MinuteMsShortensTheTimersMinute)
+{
+    struct Case { const char* line; int ms; };
+    const Case cases[] = {{"", 60000}, {"minute_ms=200", 200}, {"minute_ms=0", 60000}, {"minute_ms=-1", 60000}, {"minute_ms=soon", 60000}};
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeFileAtomically(dir.filePath(QStringLiteral("site.cfg")), QByteArray(c.line) + "\n"));
+        EXPECT_EQ(SiteConfig::load(dir.path()).minuteMs, c.ms) << c.line;
+    }
+}
+
 TEST(SiteConfig, DirectoryApiAndAddresses)
 {
     const QString builtInPages = SiteConfig{}.directory;
