@@ -11,7 +11,6 @@ QString iniPath(const QString& userFolder)
 {
     return userFolder + QStringLiteral("/tunelark.ini");
 }
-
 } // namespace
 
 DesktopIni DesktopIni::load(const QString& userFolder)
