@@ -5,6 +5,7 @@
 #include "core/Texts.h"
 #include "platform/DesktopShell.h"
 #include "resources/Resources.h"
+#include "skin/AccessibleButton.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"
 
@@ -68,6 +69,11 @@ Form3::Form3(const Texts& texts, AboutLinks links, DesktopShell& shell, QWidget*
     Label7 = Picture4->captionLabel();
     Label4 = Picture3->captionLabel();
     Label2 = Picture2->captionLabel();
+    describeForAccessibility(this, texts[TextId::About], texts[TextId::AboutWindowHelp]);
+    Text1->setAccessibleName(texts[TextId::About]);
+    describeForAccessibility(Picture4, texts[TextId::AboutDonate], texts[TextId::AboutDonateHelp]);
+    describeForAccessibility(Picture3, texts[TextId::AboutUpdates], texts[TextId::AboutUpdatesHelp]);
+    describeForAccessibility(Picture2, texts[TextId::AboutOk], texts[TextId::AboutOkHelp]);
     connect(Picture4, &PictureButton::released, this, [this] { shell_.open(links_.donationAddress()); });
     connect(Picture3, &PictureButton::released, this, [this] { openUpdatePage(); });
     connect(Picture2, &PictureButton::released, this, [this] { resetFacesAndHide(); });

@@ -113,6 +113,24 @@ inline constexpr int AlarmTime = 6108;
 inline constexpr int AlarmFavorite = 6109;
 inline constexpr int AlarmNoFavorites = 6110;
 inline constexpr int AlarmNotSaved = 6111;   // "%f" the file
+inline constexpr int PlayerWindowName = 6201;
+inline constexpr int PlayerWindowHelp = 6202;
+inline constexpr int PlayHelp = 6203;
+inline constexpr int StopHelp = 6204;
+inline constexpr int RecordHelp = 6205;
+inline constexpr int WindowMenuName = 6206;
+inline constexpr int WindowMenuHelp = 6207;
+inline constexpr int VolumeHelp = 6208;
+inline constexpr int VolumePopUpHelp = 6209;
+inline constexpr int ReloadWindowHelp = 6210;
+inline constexpr int ReloadCancelHelp = 6211;
+inline constexpr int SearchWindowHelp = 6212;
+inline constexpr int SearchOkHelp = 6213;
+inline constexpr int SearchCancelHelp = 6214;
+inline constexpr int AboutWindowHelp = 6215;
+inline constexpr int AboutOkHelp = 6216;
+inline constexpr int AboutUpdatesHelp = 6217;
+inline constexpr int AboutDonateHelp = 6218;
 } // namespace TextId
 
 class Texts {

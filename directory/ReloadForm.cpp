@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Texts.h"
 #include "resources/Resources.h"
+#include "skin/AccessibleButton.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"
 
@@ -105,4 +106,6 @@ void ReloadForm::applyTexts(const Texts& texts)
 {
     Label1->setText(texts[TextId::ReloadAllHeading]);
     Label4->setText(texts[TextId::ReloadCancel]);
+    describeForAccessibility(this, texts[TextId::ReloadAllHeading], texts[TextId::ReloadWindowHelp]);
+    describeForAccessibility(Picture2, texts[TextId::ReloadCancel], texts[TextId::ReloadCancelHelp]);
 }

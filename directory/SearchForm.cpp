@@ -8,6 +8,7 @@
 #include "core/Texts.h"
 #include "platform/ModalDialog.h"
 #include "resources/Resources.h"
+#include "skin/AccessibleButton.h"
 #include "skin/PictureButton.h"
 #include "skin/SkinModule.h"
 
@@ -73,4 +74,8 @@ void SearchForm::applyTexts(const Texts& texts)
 {
     Label3->setText(texts[TextId::Search]);
     Label2->setText(texts[TextId::SearchFor]);
+    describeForAccessibility(this, texts[TextId::Search], texts[TextId::SearchWindowHelp]);
+    describeForAccessibility(Text1, texts[TextId::SearchFor], texts[TextId::SearchWindowHelp]);
+    describeForAccessibility(Picture2, Label1->text(), texts[TextId::SearchOkHelp]);
+    describeForAccessibility(Picture3, Label5->text(), texts[TextId::SearchCancelHelp]);
 }

@@ -93,12 +93,17 @@ void Player::loadWindow()
     connect(window_, &PlayerWindow::recordSwitched, this, [this](bool on, bool) { setrecord(on); });
     // The window's knob and the pop-up's slider set one volume, which both show.
     connect(window_, &PlayerWindow::sliderChanged, this, [this](int value) { applyVolume(std::min(value, kMaxVolume)); });
+    connect(window_, &PlayerWindow::volumePopUpDismissed, this, [this] {
+        if (volform_)
+            volform_->hide();
+    });
     emit windowLoaded();
 }
 
 void Player::loadVolumeForm()
 {
     volform_ = new VolumeForm;
+    volform_->applyTexts(texts_);
     volform_->setValue(state_.volume());
     connect(volform_, &VolumeForm::valueChanged, this, [this](int value) { applyVolume(value); });
     connect(&state_, &PlayerState::volumeChanged, volform_, [this] { volform_->setValue(state_.volume()); });
@@ -416,6 +421,8 @@ void Player::applyTexts(const Texts& texts)
     stream_->setPlayStartText(texts_[TextId::PlayStart]);
     if (window_)
         window_->applyTexts(texts_);
+    if (volform_)
+        volform_->applyTexts(texts_);
 }
 
 void Player::loadAlarm()

@@ -3,12 +3,14 @@
 #include "core/Constants.h"
 #include "core/Globals.h"
 #include "resources/Resources.h"
+#include "skin/AccessibleButton.h"
 #include "skin/SkinModule.h"
 #include "skin/SkinParts.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -101,6 +103,9 @@ PlayerWindow::PlayerWindow(QWidget* parent)
 
     for (QLabel* watched : {Image1, Image2, Image3, Image4, Picture2, Image5, static_cast<QLabel*>(skin_format)})
         watched->installEventFilter(this);
+    for (QLabel* button : {Image1, Image2, Image3, Image4})
+        makeAccessibleButton(button);
+    setFocusPolicy(Qt::StrongFocus); // the keys work once the window is clicked or opened
 
     Timer1->stop();
     lbstation->hide();
@@ -147,6 +152,7 @@ void PlayerWindow::observe(const PlayerState& state)
 
 void PlayerWindow::showPhase(const PlayerState& state)
 {
+    active_ = state.isActive();
     switch (state.phase()) {
     case PlayerState::Phase::Connecting:
         showStarted();
@@ -268,10 +274,12 @@ void PlayerWindow::setSliderFromKnob()
 
 void PlayerWindow::toggle()
 {
-    if (isHidden())
+    if (isHidden()) {
         showWindow();
-    else
+        activateWindow(); // asked for: the keys work at once
+    } else {
         hideWindow();
+    }
 }
 
 void PlayerWindow::setLogo(const QString& path)
@@ -367,6 +375,42 @@ void PlayerWindow::applyTexts(const Texts& texts)
     subvote->setText(texts[TextId::VoteForStation]);
     if (observed_)
         showRecording(*observed_);
+    describeForAccessibility(this, texts[TextId::PlayerWindowName], texts[TextId::PlayerWindowHelp]);
+    describeForAccessibility(Image1, texts[TextId::Play], texts[TextId::PlayHelp]);
+    describeForAccessibility(Image2, texts[TextId::Stop], texts[TextId::StopHelp]);
+    describeForAccessibility(Image3, texts[TextId::Record], texts[TextId::RecordHelp]);
+    describeForAccessibility(Image4, texts[TextId::WindowMenuName], texts[TextId::WindowMenuHelp]);
+    describeForAccessibility(Picture2, texts[TextId::Volume], texts[TextId::VolumeHelp]);
+    describeForAccessibility(Image5, texts[TextId::Volume], texts[TextId::VolumeHelp]);
+}
+
+void PlayerWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+        if (active_)
+            emit stopRequested();
+        else
+            emit playRequested();
+        break;
+    case Qt::Key_R:
+        emit recordSwitched(!recordOn_, false);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // + without Shift on many layouts
+        emit sliderChanged(std::min(slider1_ + kVolumeStep, 10000));
+        break;
+    case Qt::Key_Minus:
+        emit sliderChanged(std::max(slider1_ - kVolumeStep, 0));
+        break;
+    case Qt::Key_Escape:
+        emit volumePopUpDismissed();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void PlayerWindow::mousePressEvent(QMouseEvent* event)

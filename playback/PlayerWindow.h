@@ -95,6 +95,8 @@ public:
     static constexpr int kKnobMin = 45;
     static constexpr int kKnobMax = 1430;
     static constexpr int kTwipsPerPixel = 15;
+    // What + and - change the volume by.
+    static constexpr int kVolumeStep = 500;
 
 signals:
     void playRequested();
@@ -104,6 +106,8 @@ signals:
     void sliderChanged(int value);
     // "Vote for this station" was chosen.
     void voteRequested();
+    // Escape: the volume pop-up goes.
+    void volumePopUpDismissed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,6 +116,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space plays or stops, R switches recording, + and - step the volume,
+    // Escape dismisses the volume pop-up.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showPhase(const PlayerState& state);
@@ -131,4 +138,5 @@ private:
     bool recordOn_ = false;
     const PlayerState* observed_ = nullptr;
     Texts texts_;
+    bool active_ = false; // a start under way or playback: Space stops
 };

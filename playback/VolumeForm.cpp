@@ -1,9 +1,12 @@
 #include "playback/VolumeForm.h"
 
 #include "core/Constants.h"
+#include "core/Texts.h"
+#include "skin/AccessibleButton.h"
 
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QSlider>
 #include <QTimer>
 #include <cmath>
@@ -73,6 +76,23 @@ void VolumeForm::popUpAtPointer()
     show();
     raise();
     activateWindow();
+    Slider1->setFocus(); // the arrow keys move it at once
+}
+
+void VolumeForm::applyTexts(const Texts& texts)
+{
+    describeForAccessibility(this, texts[TextId::Volume], texts[TextId::VolumePopUpHelp]);
+    describeForAccessibility(Slider1, texts[TextId::Volume], texts[TextId::VolumeHelp]);
+}
+
+void VolumeForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    hide();
+    event->accept();
 }
 
 void VolumeForm::changeEvent(QEvent* event)

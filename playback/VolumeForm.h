@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QSlider;
+class Texts;
 class QTimer;
 
 class VolumeForm : public QWidget {
@@ -24,6 +25,8 @@ public:
     QPoint placeFor(QPoint pointer) const;
     // The tool tip of a value: "50%"; none (unchanged) for values up to 1.
     static QString toolTipFor(int value);
+    // The names assistive technology reads.
+    void applyTexts(const Texts& texts);
 
     QSlider* Slider1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -36,6 +39,8 @@ protected:
     // The watch for losing the focus runs only while the pop-up shows.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Escape hides the pop-up.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void tick();

@@ -296,6 +296,9 @@ void Form2::setTexts(const Texts& texts)
     Command7->setText(shown(texts[TextId::RemoveEntry]));
     Command8->setText(shown(texts[TextId::EditEntry]));
     Frame6->setTitle(shown(texts[TextId::TrayIconSettings]));
+    List2->setAccessibleName(texts[TextId::SettingsTitle]);
+    List1->setAccessibleName(texts[TextId::VisibleGenres]);
+    ListView1->setAccessibleName(texts[TextId::OwnEntries]);
     for (QComboBox* box : {Combo1, Combo2}) {
         for (int i = 0; i < 3; ++i)
             box->setItemText(i, texts[TextId::FirstTrayAction + i]);

@@ -56,6 +56,8 @@ void OwnEntryDialog::applyTexts(const Texts& texts)
     setWindowTitle(texts[titleId_]);
     Label1->setText(texts[TextId::EntryTitle]);
     Label2->setText(texts[TextId::StreamUrl]);
+    Text1->setAccessibleName(texts[TextId::EntryTitle]);
+    Text2->setAccessibleName(texts[TextId::StreamUrl]);
     Command1->setText(texts[TextId::Ok]);
     Command2->setText(texts[TextId::Cancel]);
 }

@@ -1,6 +1,7 @@
 #include "skin/PictureButton.h"
 
 #include "resources/Resources.h"
+#include "skin/AccessibleButton.h"
 #include "skin/SkinModule.h"
 
 #include <QEvent>
@@ -28,6 +29,7 @@ PictureButton::PictureButton(const QString& caption, QWidget* parent)
     , caption_(new ElidedLabel(caption, this))
 {
     setMouseTracking(true); // moves arrive without a pressed button, for the hover face
+    makeAccessibleButton(this);
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setAttribute(Qt::WA_TransparentForMouseEvents);
     showFace(kNormalFace);

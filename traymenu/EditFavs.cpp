@@ -175,6 +175,7 @@ void EditFavs::fitNameColumn()
 void EditFavs::applyTexts(const Texts& texts)
 {
     setWindowTitle(texts[TextId::OrganizerTitle]);
+    ListView1->setAccessibleName(texts[TextId::Favorites]);
     Command1->setText(MenuView::displayText(texts[TextId::OrganizerRemove]));
     Command2->setText(MenuView::displayText(texts[TextId::Ok]));
     Command3->setText(MenuView::displayText(texts[TextId::Cancel]));

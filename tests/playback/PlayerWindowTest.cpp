@@ -12,8 +12,11 @@
 #include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSlider>
@@ -28,6 +31,37 @@ bool showsImage(const QLabel* label, int image)
 {
     return label->pixmap().toImage() == imageListPicture(image).toImage();
 }
+
+void pressKey(QWidget* window, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+}
+
+// A player with no network, shell or engine behind it.
+struct OfflinePlayer {
+    NoDownloads download;
+    NoShell shell;
+    RecordingMessages messages;
+    RecordingPlayerHost host;
+    MenuModel substream;
+    Texts texts;
+    Player player{host, download, host.downloads, shell, messages, substream, texts};
+};
+
+// What the player window asked for, in order.
+struct Requests {
+    explicit Requests(PlayerWindow& window)
+    {
+        QObject::connect(&window, &PlayerWindow::playRequested, [this] { noted << "play"; });
+        QObject::connect(&window, &PlayerWindow::stopRequested, [this] { noted << "stop"; });
+        QObject::connect(&window, &PlayerWindow::recordSwitched,
+                         [this](bool on, bool) { noted << (on ? "record on" : "record off"); });
+        QObject::connect(&window, &PlayerWindow::sliderChanged, [this](int v) { noted << QString::number(v); });
+        QObject::connect(&window, &PlayerWindow::volumePopUpDismissed, [this] { noted << "dismiss"; });
+    }
+    QStringList noted;
+};
 
 TEST(PlayerWindow, KnobRulesInTwips)
 {
@@ -189,14 +223,10 @@ TEST(IdleWindows, TimersRunOnlyWhileTheirWindowShows)
 
 TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
 {
-    NoDownloads download;
-    NoShell shell;
-    RecordingMessages messages;
-    RecordingPlayerHost host;
-    MenuModel substream;
-    Texts texts;
     globals().volume = 10000;
-    Player player(host, download, host.downloads, shell, messages, substream, texts);
+    OfflinePlayer offline;
+    Player& player = offline.player;
+    RecordingPlayerHost& host = offline.host;
     PlayerWindow& window = *player.window();
     QAction play, stop, record;
     PlayerMenuView menu(player.state(), &play, &stop, &record);
@@ -228,6 +258,98 @@ TEST(PlayerVolume, KnobPopUpAndSettingShareOneValue)
     EXPECT_TRUE(window.lblBPS->text().contains(QStringLiteral("fail")));
     EXPECT_LE(window.lblBPS->fontMetrics().horizontalAdvance(window.lblBPS->text()), window.lblBPS->width());
     player.setrecord(false);
+}
+
+TEST(PlayerWindow, KeysPlayOrStopRecordStepTheVolumeAndDismissThePopUp)
+{
+    using Phase = PlayerState::Phase;
+    const struct {
+        Phase phase;
+        bool recording;
+        int volume;
+        int key;
+        const char* asked;
+    } cases[] = {
+        {Phase::Stopped, false, 5000, Qt::Key_Space, "play"},
+        {Phase::Failed, false, 5000, Qt::Key_Space, "play"},
+        {Phase::Connecting, false, 5000, Qt::Key_Space, "stop"},
+        {Phase::Playing, false, 5000, Qt::Key_Space, "stop"},
+        {Phase::Playing, false, 5000, Qt::Key_R, "record on"},
+        {Phase::Playing, true, 5000, Qt::Key_R, "record off"},
+        {Phase::Playing, false, 5000, Qt::Key_Plus, "5500"},
+        {Phase::Playing, false, 5000, Qt::Key_Equal, "5500"},
+        {Phase::Playing, false, 5000, Qt::Key_Minus, "4500"},
+        {Phase::Stopped, false, 9800, Qt::Key_Plus, "10000"},
+        {Phase::Stopped, false, 300, Qt::Key_Minus, "0"},
+        {Phase::Stopped, false, 5000, Qt::Key_Escape, "dismiss"},
+    };
+    for (const auto& c : cases) {
+        PlayerState state;
+        state.setPhase(c.phase);
+        state.setRecording(c.recording);
+        state.setVolume(c.volume);
+        PlayerWindow window;
+        window.observe(state);
+        Requests requests(window);
+        pressKey(&window, c.key);
+        EXPECT_EQ(requests.noted, QStringList{QString::fromLatin1(c.asked)}) << c.asked;
+    }
+    PlayerWindow window;
+    EXPECT_EQ(window.focusPolicy(), Qt::StrongFocus);
+}
+
+// The keys as the player takes them: the volume everywhere, recording, and
+// Escape in the window or the pop-up hides the pop-up.
+TEST(PlayerVolume, KeysReachTheSettingThePopUpAndTheKnob)
+{
+    globals().volume = 5000;
+    OfflinePlayer offline;
+    Player& player = offline.player;
+    PlayerWindow& window = *player.window();
+    VolumeForm& popUp = *player.volumeForm();
+    pressKey(&window, Qt::Key_Plus);
+    pressKey(&window, Qt::Key_Plus);
+    EXPECT_EQ(globals().volume, 6000);
+    EXPECT_EQ(popUp.value(), 6000);
+    EXPECT_EQ(window.knobLeftTwips(), PlayerWindow::knobForVolume(6000));
+    pressKey(&window, Qt::Key_R);
+    EXPECT_TRUE(player.isRecording());
+    pressKey(&window, Qt::Key_R);
+    EXPECT_FALSE(player.isRecording());
+    for (QWidget* escapedIn : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&popUp)}) {
+        popUp.show();
+        pressKey(escapedIn, Qt::Key_Escape);
+        EXPECT_FALSE(popUp.isVisible()) << escapedIn->objectName().toStdString();
+    }
+}
+
+// Assistive technology finds the picture buttons as buttons and presses them.
+TEST(PlayerWindow, PictureButtonsAreAccessibleButtonsThatPress)
+{
+    PlayerWindow window;
+    window.applyTexts(Texts());
+    Requests requests(window);
+    const struct {
+        QLabel* button;
+        const char* name;
+        const char* asked;
+    } cases[] = {{window.Image1, "Play", "play"}, {window.Image2, "Stop", "stop"}, {window.Image3, "Record", "record on"}};
+    QStringList asked;
+    for (const auto& c : cases) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button) << c.name;
+        EXPECT_EQ(button->text(QAccessible::Name), QString::fromLatin1(c.name));
+        EXPECT_FALSE(button->text(QAccessible::Description).isEmpty()) << c.name;
+        ASSERT_NE(button->actionInterface(), nullptr) << c.name;
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        asked << QString::fromLatin1(c.asked);
+    }
+    EXPECT_EQ(requests.noted, asked);
+    Texts german;
+    german.set(TextId::PlayHelp, QStringLiteral("Spielt den Sender"));
+    window.applyTexts(german);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.Image1)->text(QAccessible::Description), QStringLiteral("Spielt den Sender"));
 }
 
 } // namespace
