@@ -198,6 +198,11 @@ protected:
                            .toLatin1()
                        + extraSettings);
         settings.close();
+        for (const auto& [name, bytes] : userFiles) {
+            QFile own(user + u'/' + name);
+            if (!own.open(QIODevice::WriteOnly) || own.write(bytes) != bytes.size())
+                return false;
+        }
         for (const auto& [name, bytes] : dataFiles) {
             QDir().mkpath(user + QStringLiteral("/data"));
             QFile data(user + QStringLiteral("/data/") + name);
@@ -222,6 +227,25 @@ protected:
             }
             return false;
         });
+    }
+
+    // A method of the item, as the host calls it; true once it answered.
+    bool callItem(const QString& method, int x, int y)
+    {
+        const QString service = item.section(u'/', 0, 0);
+        const QString path = item.contains(u'/') ? u'/' + item.section(u'/', 1) : QStringLiteral("/StatusNotifierItem");
+        return host.call(QDBusMessage::createMethodCall(service, path, kItemInterface, method) << x << y).type()
+               == QDBusMessage::ReplyMessage;
+    }
+
+    // The media player's PlaybackStatus on the bus.
+    QString playbackStatus()
+    {
+        const QDBusMessage reply = host.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.mpris.MediaPlayer2.tunelark"), QStringLiteral("/org/mpris/MediaPlayer2"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"))
+            << QStringLiteral("org.mpris.MediaPlayer2.Player") << QStringLiteral("PlaybackStatus"));
+        return reply.arguments().isEmpty() ? QString() : reply.arguments().first().value<QDBusVariant>().variant().toString();
     }
 
     // The host's click at (x, y): the pointer is there, then the item's method
@@ -261,6 +285,7 @@ protected:
     // Written by startProgram: more settings lines, and files of the data folder.
     QByteArray extraSettings;
     std::vector<std::pair<QString, QByteArray>> dataFiles;
+    std::vector<std::pair<QString, QByteArray>> userFiles; // in the user folder itself
     QDBusConnection host{QStringLiteral("unconnected")};
     std::unique_ptr<Helper> xvfb;
     std::unique_ptr<Helper> watcher;
@@ -345,4 +370,23 @@ TEST_F(StatusNotifierDesktop, SignalWhileAStationWaitsEndsCleanly)
         while (QTcpSocket* connection = holding.nextPendingConnection())
             delete connection;
     }
+}
+
+TEST_F(StatusNotifierDesktop, TheHostsSecondaryActivationPlaysAndStops)
+{
+    // The last run's playlist names a server that takes the stream's request
+    // and sends nothing: the start stays under way, which counts as playing.
+    QTcpServer holding;
+    ASSERT_TRUE(holding.listen(QHostAddress::LocalHost));
+    extraSettings = "player=2\r\n";
+    userFiles = {{QStringLiteral("tmpdata.m3u"),
+                  QStringLiteral("http://127.0.0.1:%1/stream\r\n").arg(holding.serverPort()).toLatin1()}};
+    ASSERT_TRUE(startProgram(0, 0));
+    ASSERT_TRUE(waitUntil([&] { return playbackStatus() == u"Stopped"; }));
+    ASSERT_TRUE(callItem(QStringLiteral("SecondaryActivate"), 300, 300));
+    EXPECT_TRUE(waitUntil([&] { return playbackStatus() == u"Playing"; }));
+    ASSERT_TRUE(callItem(QStringLiteral("SecondaryActivate"), 300, 300));
+    EXPECT_TRUE(waitUntil([&] { return playbackStatus() == u"Stopped"; }));
+    while (QTcpSocket* connection = holding.nextPendingConnection())
+        delete connection;
 }
