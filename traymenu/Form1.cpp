@@ -50,11 +50,16 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     stationWalk_ = std::make_unique<StationWalk>(
         std::move(lists),
         [this](MenuModel& list, int index) {
+            if (!isEnabled())
+                return; // a click's download is under way: none starts inside it
             subgenroutine(list, index);
             if (!unloading_)
                 setNormalIcon();
         },
-        [this](const QString& caption, const QString& address) { playStationAlone(caption, address); });
+        [this](const QString& caption, const QString& address) {
+            if (isEnabled())
+                playStationAlone(caption, address);
+        });
     history_ = std::make_unique<HistoryMenus>(
         *menus.subrecent, menus.mnurecent, *menus.subsongs, menus.mnusongs, player_->state(),
         [this](const QString& caption, const QString& address) { stationWalk_->playStation(caption, address); });
@@ -254,7 +259,10 @@ void Form1::setFormCaption(const QString& caption)
 void Form1::offerVotes(PlayerWindow& window)
 {
     window.offerVote(directory_->takesVotes());
-    connect(&window, &PlayerWindow::voteRequested, this, [this] { directory_->voteForStartedStation(); });
+    connect(&window, &PlayerWindow::voteRequested, this, [this] {
+        if (isEnabled()) // not inside a click's download: its download and icon would run inside that one
+            directory_->voteForStartedStation();
+    });
 }
 
 void Form1::report(const QString& message)

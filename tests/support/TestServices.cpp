@@ -5,6 +5,8 @@ DownloadResult RecordingDownloader::download(const QString& url)
     requested.append(url);
     if (recordStarts && !url.contains(QStringLiteral("/directory/index.phtml"))) {
         started.append(url);
+        if (onStart)
+            onStart(url);
         DownloadResult cutShort;
         cutShort.aborted = true;
         return cutShort;

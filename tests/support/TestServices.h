@@ -30,6 +30,7 @@ public:
     bool recordStarts = true;
     QStringList requested;
     QStringList started;
+    std::function<void(const QString& url)> onStart; // runs while a station's download "runs"
 };
 
 class RecordingShell : public DesktopShell {

@@ -8,6 +8,7 @@
 #include "playback/PlayerWindow.h"
 #include "playback/StreamPlayer.h"
 #include "playback/VolumeForm.h"
+#include "traymenu/FavoritesList.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -195,6 +196,25 @@ TEST_F(PlayStationTest, InternalPlayerGetsTheStreamsTheStationAndTheSettings)
 
 // The player window's own menu offers a vote only with a directory that
 // takes votes; a vote before any station is known says why nothing was sent.
+TEST_F(TrayMenuTest, AVoteChosenDuringAClicksDownloadIsNotSentInsideIt)
+{
+    siteConfig().directoryApi = DirectoryApi::RadioBrowser;
+    siteConfig().radioBrowser = server_.baseAddress();
+    Form1& f = loadForm();
+    PlayerWindow* window = f.player().window();
+    ASSERT_NE(window, nullptr);
+    addStations(*f.menus.subfavs, {{"A", QStringLiteral("http://127.0.0.1:9/a.pls")}});
+    messages_.texts.clear();
+    download_->onStart = [&](const QString&) {
+        download_->onStart = nullptr;
+        window->subvote->trigger();
+    };
+    click(*f.menus.subfavs, kFirstFavorite);
+    EXPECT_EQ(messages_.texts, QStringList{});
+    EXPECT_TRUE(download_->requested.filter(QStringLiteral("/json/vote/")).isEmpty());
+    EXPECT_TRUE(f.isEnabled()); // the click's end gave the menus back
+}
+
 TEST_F(TrayMenuTest, ThePlayerMenuOffersAVoteOnlyWithTheRadioBrowserDirectory)
 {
     for (const DirectoryApi api : {DirectoryApi::Page, DirectoryApi::RadioBrowser}) {

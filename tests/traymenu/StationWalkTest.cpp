@@ -47,6 +47,27 @@ TEST_F(TrayMenuTest, NextAndPreviousPlayTheNeighboursOfTheListRoundItsEnds)
     }
 }
 
+TEST_F(TrayMenuTest, AMediaKeyDuringAClicksDownloadStartsNothingInsideIt)
+{
+    Form1& f = loadForm();
+    addStations(*f.menus.subfavs, {{"A", address("a")}, {"B", address("b")}});
+    click(*f.menus.subfavs, kFirstFavorite);
+    StationSteps& steps = f.stationSteps();
+    ASSERT_TRUE(steps.hasNeighbours());
+    download_->started.clear();
+    // The menu's click on B is still fetching its playlist when the keys come.
+    download_->onStart = [&](const QString&) {
+        download_->onStart = nullptr;
+        steps.step(+1);
+        steps.playLastStation();
+    };
+    click(*f.menus.subfavs, kFirstFavorite + 1);
+    EXPECT_EQ(started(), QStringList{address("b")});
+    EXPECT_TRUE(f.menus.subfavs->isChecked(kFirstFavorite + 1));
+    EXPECT_FALSE(f.menus.subfavs->isChecked(kFirstFavorite));
+    EXPECT_EQ(f.actualSelection().tag, address("b"));
+}
+
 TEST_F(TrayMenuTest, AStationAloneInItsListOrGoneFromItHasNoNeighbours)
 {
     Form1& f = loadForm();
