@@ -10,6 +10,7 @@
 #include "app/Splash.h"
 #include "directory/ReloadForm.h"
 #include "directory/SearchForm.h"
+#include "playback/AlarmDialog.h"
 #include "playback/PlayerWindow.h"
 #include "playback/VolumeForm.h"
 #include "settings/LanguageChooser.h"
@@ -208,8 +209,10 @@ TEST_P(WindowTextFit, EveryWindowShowsItsTextsWhole)
     PlayerWindow& player = *form().player().window();
     Splash splash(loadingText());
     splash.Timer1->stop();
+    form().openAlarmDialog();
     QWidget* const shown[] = {&newEntry, &editEntry, &chooser, windows.about().window(), &search, &reload,
-                              &form().editfavs(), &player, form().player().volumeForm(), &splash};
+                              &form().editfavs(), &player, form().player().volumeForm(), &splash,
+                              form().alarmDialogIfLoaded()};
     for (QWidget* window : shown)
         window->show();
     QCoreApplication::processEvents();
@@ -240,7 +243,7 @@ TEST_P(WindowTextFit, EveryWindowShowsItsTextsWhole)
     const QString names[] = {QStringLiteral("new entry"), QStringLiteral("edit entry"), QStringLiteral("first start"),
                              QStringLiteral("about"), QStringLiteral("search"), QStringLiteral("reload"),
                              QStringLiteral("organiser"), QStringLiteral("player"), QStringLiteral("volume"),
-                             QStringLiteral("splash")};
+                             QStringLiteral("splash"), QStringLiteral("alarm")};
     for (size_t i = 0; i < std::size(shown); ++i)
         fit.check(shown[i], names[i]);
     EXPECT_TRUE(fit.cuts().isEmpty()) << fit.cuts().join(u'\n').toStdString();
