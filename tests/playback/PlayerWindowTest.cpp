@@ -7,6 +7,8 @@
 #include "playback/Player.h"
 #include "playback/PlayerMenuView.h"
 #include "playback/PlayerWindow.h"
+#include "playback/TrayWindow.h"
+#include "skin/ElidedLabel.h"
 #include "playback/VolumeForm.h"
 #include "resources/Resources.h"
 #include "tests/support/NoServices.h"
@@ -353,3 +355,54 @@ TEST(PlayerWindow, PictureButtonsAreAccessibleButtonsThatPress)
 }
 
 } // namespace
+
+namespace {
+// A click on a label of the window, as the mouse gives it: press and release at its middle.
+void clickLabel(QLabel* label, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPointF at(label->width() / 2.0, label->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(label, &release);
+}
+} // namespace
+
+TEST(TrayWindow, ShowsThePlayersStateAndItsButtonsOnlyAsk)
+{
+    PlayerState state;
+    TrayWindow window;
+    window.observe(state);
+    QStringList asked;
+    QObject::connect(&window, &TrayWindow::menuRequested, [&] { asked << QStringLiteral("menu"); });
+    QObject::connect(&window, &TrayWindow::playRequested, [&] { asked << QStringLiteral("play"); });
+    QObject::connect(&window, &TrayWindow::stopRequested, [&] { asked << QStringLiteral("stop"); });
+    QObject::connect(&window, &TrayWindow::volumeChosen, [&](int v) { asked << QStringLiteral("volume %1").arg(v); });
+
+    // Before any station: the program's name, no song, the idle play face.
+    EXPECT_EQ(window.stationLine->text(), QStringLiteral("Tunelark"));
+    EXPECT_EQ(window.songLine->text(), QString());
+    EXPECT_TRUE(showsImage(window.playButton, 5));
+
+    state.setStation(QStringLiteral("Lark FM"));
+    state.setPhase(PlayerState::Phase::Playing);
+    state.setTitle(QStringLiteral("Morning Song"));
+    state.setVolume(4000);
+    EXPECT_EQ(window.stationLine->text(), QStringLiteral("Lark FM"));
+    EXPECT_EQ(window.songLine->text(), QStringLiteral("Morning Song"));
+    EXPECT_TRUE(showsImage(window.playButton, 6));
+    EXPECT_EQ(window.volume->value(), 4000);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u',').toStdString(); // showing chooses nothing
+
+    state.setPhase(PlayerState::Phase::Stopped);
+    EXPECT_EQ(window.songLine->text(), QString());
+    EXPECT_TRUE(showsImage(window.playButton, 5));
+
+    clickLabel(window.playButton);
+    clickLabel(window.stopButton);
+    clickLabel(window.menuButton);
+    clickLabel(window.stopButton, Qt::RightButton); // the right button anywhere: the menu
+    window.volume->setValue(2500);
+    EXPECT_EQ(asked, (QStringList{"play", "stop", "menu", "menu", "volume 2500"}));
+    EXPECT_EQ(state.volume(), 4000); // the window only asks
+}
