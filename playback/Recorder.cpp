@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -17,6 +18,9 @@ constexpr int kNameBytes = 245;
 constexpr int kMaxNumber = 999;
 // What the buffer of a stream whose bitrate nothing tells is sized for.
 constexpr int kAssumedKbps = 320;
+// No stream the recorder takes is richer than CD audio: a server's claim of
+// more would let the kept audio grow with the stream.
+constexpr int kMostKbps = 1411;
 // Kept audio written into a new file per block, behind the lock.
 constexpr qsizetype kBacklogSlice = 1024 * 1024;
 } // namespace
@@ -102,7 +106,7 @@ void Recorder::setPrerecordSeconds(int seconds)
 qsizetype Recorder::prerecordBytes() const
 {
     const int kbps = kbps_ > 0 ? kbps_ : (headerKbps_ > 0 ? headerKbps_ : kAssumedKbps);
-    return qsizetype(prerecordSeconds_) * kbps * 1000 / 8;
+    return qsizetype(prerecordSeconds_) * std::min(kbps, kMostKbps) * 1000 / 8;
 }
 
 void Recorder::restartKeeping(bool fromTitleStart)

@@ -595,6 +595,26 @@ TEST_F(RecorderTest, RecordDuringASongWritesItFromItsFirstFrameWhenPrerecordIsOn
     }
 }
 
+TEST_F(RecorderTest, ABitrateNoStreamHasStillBoundsTheKeptAudio)
+{
+    // The server claims 99,999,999 kbit/s; the stream is 128 kbit/s. One
+    // second kept must not become the whole stream.
+    recorder.setPrerecordSeconds(1);
+    recorder.setBitrate("99999999");
+    block(mp3.mid(200));
+    recorder.readmeta("StreamTitle='Song A';");
+    block(mp3);
+    recorder.readmeta("StreamTitle='Song B';");
+    for (int i = 0; i < 600; ++i) // a minute of it, 1668 bytes a block
+        block(mp3);
+    recorder.setRecording(true);
+    block(mp3);
+    recorder.close();
+    const QByteArray kept = audio(QStringLiteral("Song B (part).mp3"));
+    EXPECT_GT(kept.size(), 16000) << files().join(u'|').toStdString();
+    EXPECT_LT(kept.size(), 200000); // a second at the richest rate a recorded stream has
+}
+
 TEST_F(RecorderTest, RecordDuringAStreamWithoutTitlesWritesItFromItsStart)
 {
     recorder.setStation(QStringLiteral("Quiet FM"));
