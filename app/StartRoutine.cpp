@@ -171,6 +171,7 @@ void StartRoutine::loadMainForm()
     if (!ending_) {
         mediaStatus_ = std::make_unique<PlayerMediaStatus>(form_->player(), form_->stationSteps());
         trayView_ = std::make_unique<TrayPlayerView>(form_->player(), services_->tray);
+        form_->translatableWindows().addTranslated(*trayView_, form_->texts());
         trayAbsence_ = std::make_unique<TrayAbsence>(services_->tray, *form_, QDBusConnection::sessionBus());
         desktop_ = std::make_unique<DesktopIntegration>(*mediaStatus_, QDBusConnection::sessionBus(),
                                                          globals().userFolder, services_->messages);
@@ -215,6 +216,8 @@ void StartRoutine::unload(ShutdownCause cause)
     if (services_)
         services_->messageOutput->closeAll();
     desktop_.reset(); // media keys no longer reach a player that is ending
+    if (trayView_ && form_)
+        form_->translatableWindows().remove(trayView_.get());
     trayView_.reset(); // nor the tray icon's wheel and middle button
     trayAbsence_.reset(); // and the window in place of the icon goes
     requestProgramEnd([this, cause] { finishUnload(cause); });

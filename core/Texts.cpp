@@ -108,6 +108,8 @@ std::map<int, QString> makeTable()
         {TextId::SleepOff, QStringLiteral("Off")},
         {TextId::SleepMinutes, QStringLiteral("%n minutes")},
         {TextId::SleepSongEnd, QStringLiteral("End of this song")},
+        {TextId::SleepLeft, QStringLiteral("Sleep in %n min")},
+        {TextId::SleepLeftSongEnd, QStringLiteral("Sleep at the end of this song")},
         {TextId::AlarmMenu, QStringLiteral("Alarm\u2026")},
         {TextId::AlarmTitle, QStringLiteral("Alarm")},
         {TextId::AlarmOn, QStringLiteral("Play a favorite at this time")},

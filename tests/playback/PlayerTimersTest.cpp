@@ -15,6 +15,7 @@
 #include "playback/Player.h"
 #include "playback/SleepMenu.h"
 #include "playback/SleepTimer.h"
+#include "playback/TrayPlayerView.h"
 #include "tests/support/TestServices.h"
 #include "RadioServer.h"
 
@@ -292,6 +293,43 @@ TEST(SleepMenu, TheChoiceInForceIsCheckedAndEachItemSetsTheTimer)
     menu.applyTexts(german);
     EXPECT_EQ(items.caption(4), QStringLiteral("90 Minuten"));
     EXPECT_EQ(stops, 0);
+}
+
+TEST(TrayPlayerView, TheTooltipTellsTheSleepTimersMinutesLeftRoundedUp)
+{
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(1800000000000LL, Qt::UTC);
+    const qint64 minute = 60000;
+    PlayerState state;
+    state.setStation(QStringLiteral("Lark FM"));
+    state.setPhase(PlayerState::Phase::Playing);
+    const struct {
+        PlayerState::Sleep sleep;
+        qint64 leftMs;
+        QString line;
+    } cases[] = {
+        {PlayerState::Sleep::Off, 0, QString()},
+        {PlayerState::Sleep::AtDeadline, 30 * minute, QStringLiteral("Sleep in 30 min")},
+        {PlayerState::Sleep::AtDeadline, 29 * minute + 1, QStringLiteral("Sleep in 30 min")},
+        {PlayerState::Sleep::AtDeadline, 1, QStringLiteral("Sleep in 1 min")},
+        {PlayerState::Sleep::AtDeadline, -5000, QStringLiteral("Sleep in 0 min")},
+        {PlayerState::Sleep::AtSongEnd, 0, QStringLiteral("Sleep at the end of this song")},
+    };
+    for (const auto& c : cases) {
+        if (c.sleep == PlayerState::Sleep::AtDeadline)
+            state.setSleepDeadline(30, now.addMSecs(c.leftMs));
+        else if (c.sleep == PlayerState::Sleep::AtSongEnd)
+            state.setSleepAtSongEnd();
+        else
+            state.setSleepOff();
+        const QString expected = c.line.isEmpty() ? QStringLiteral("Lark FM") : QStringLiteral("Lark FM\n") + c.line;
+        EXPECT_EQ(TrayPlayerView::detailFor(state, Texts(), now, minute), expected) << c.leftMs;
+    }
+    Texts german;
+    german.set(TextId::SleepLeft, QStringLiteral("Schlummern in %n Min."));
+    state.setSleepDeadline(15, now.addMSecs(90000));
+    EXPECT_EQ(TrayPlayerView::sleepLine(state, german, now, minute), QStringLiteral("Schlummern in 2 Min."));
+    state.setPhase(PlayerState::Phase::Stopped);
+    EXPECT_EQ(TrayPlayerView::detailFor(state, Texts(), now, minute), QString()); // no tooltip lines when stopped
 }
 
 } // namespace
