@@ -11,6 +11,13 @@
 
 class MenuModel;
 
+// Kbit/s that bandwidth class i asks the directory for, its query suffix's
+// number ("&maxbitrate=56" gives 56); an index outside the table is class 0.
+int bandwidthKbits(int bandwidthIndex);
+// Bits per second a live-streaming variant may take in class i; 0 (any) for
+// the classes that ask for every bitrate.
+unsigned variantBandwidth(int bandwidthIndex);
+
 struct DirectoryModels {
     MenuModel* mgenre = nullptr;                    // 20 genre heads: caption, Tag (directory key, cache name), visible
     std::array<MenuModel*, kGenreCount> subgenre{}; // subgenre[i] is the station submenu subgenre<i+1>

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Constants.h"
+#include "core/DirectoryModels.h"
 #include "core/GenreTable.h"
 #include "directory/RadioBrowserStations.h"
 #include "platform/Downloader.h"
@@ -37,14 +38,6 @@ constexpr std::array<std::pair<const char*, const char*>, kSearchGenre> kGenreTa
 QString queryValue(const QString& text)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-// The number of a bandwidth class's suffix ("&maxbitrate=56" gives 56).
-int bitrateLimit(int bandwidthIndex)
-{
-    const int bandwidth = bandwidthIndex >= 0 && bandwidthIndex < kBandwidthCount ? bandwidthIndex : 0;
-    const QString suffix = QLatin1String(bitrateSuffixes[static_cast<size_t>(bandwidth)]);
-    return suffix.section(u'=', 1).toInt();
 }
 
 // maxentry as a count, -1 when it is none.
@@ -87,7 +80,7 @@ QString RadioBrowserDirectory::tagOfGenre(const QString& key)
 QString RadioBrowserDirectory::buildQueryUrl(const QString& base, const DirectoryQuery& query)
 {
     const QString tail = QStringLiteral("bitrateMax=%1&limit=%2&order=clickcount&reverse=true&hidebroken=true")
-                             .arg(bitrateLimit(query.bandwidthIndex))
+                             .arg(bandwidthKbits(query.bandwidthIndex))
                              .arg(queryValue(query.maxentry));
     const QString search = base + QStringLiteral("/json/stations/search?");
     if (query.key == kSearchTag)
@@ -162,7 +155,7 @@ QString RadioBrowserDirectory::serviceBase()
 QString RadioBrowserDirectory::queryUrl(const DirectoryQuery& query)
 {
     limit_ = entryLimit(query.maxentry);
-    bitrateMax_ = bitrateLimit(query.bandwidthIndex);
+    bitrateMax_ = bandwidthKbits(query.bandwidthIndex);
     return buildQueryUrl(serviceBase(), query);
 }
 

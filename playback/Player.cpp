@@ -1,6 +1,7 @@
 #include "playback/Player.h"
 
 #include "core/Constants.h"
+#include "core/DirectoryModels.h"
 #include "core/DownloadState.h"
 #include "core/Globals.h"
 #include "core/MenuModel.h"
@@ -307,6 +308,11 @@ void Player::fillStreamItems()
     substream_.setChecked(0, true);
 }
 
+void Player::readBandwidthFrom(const DirectoryModels& models)
+{
+    bandwidth_ = &models;
+}
+
 void Player::startplayer(int index)
 {
     if (streams_.isEmpty() || temporaryPlaylist().isEmpty())
@@ -320,6 +326,7 @@ void Player::startplayer(int index)
     const QString url = streams_.value(std::clamp(index, 0, int(streams_.size()) - 1));
     state_.setAddress(url);
     recorder_.setAddress(url);
+    stream_->setVariantBandwidth(bandwidth_ ? variantBandwidth(bandwidth_->bandwidthIndex()) : 0);
     stream_->start(url); // its state shows on the play button and the Play item
 }
 

@@ -20,6 +20,7 @@
 #include "playback/StreamPlayer.h"
 
 class DesktopShell;
+struct DirectoryModels;
 class Downloader;
 struct DownloadState;
 class Messages;
@@ -72,6 +73,9 @@ public:
     // The window shown and raised, whether or not it was.
     void showWindow();
     void showVolume();
+    // The bandwidth classes whose checked one limits the live-streaming
+    // variant of each start; none read: any variant.
+    void readBandwidthFrom(const DirectoryModels& models);
     // The station's menu caption, shown by the window.
     void setStation(const QString& caption);
     // The station's logo file (empty: none), shown by the window and the media controls.
@@ -148,6 +152,7 @@ private:
     DownloadState& downloads_;
     DesktopShell& shell_;
     MenuModel& substream_;
+    const DirectoryModels* bandwidth_ = nullptr;
     Texts texts_;
     PlayerState state_;
     Recorder recorder_;      // before the stream player, which writes into it

@@ -23,6 +23,7 @@ struct StreamPlayer::Shared {
     std::atomic<HSTREAM> hstream{0};
     std::atomic<bool> ending{false};
     std::atomic<int> volume{10000};
+    std::atomic<DWORD> variantBandwidth{0};
 
     std::mutex mutex; // guards the fields below
     std::condition_variable threadEnded;
@@ -308,6 +309,7 @@ QString playerthread(Attempt& attempt, const QString& url)
     }
 
     const QByteArray address = url.toUtf8();
+    engine.BASS_SetConfig(BASS_CONFIG_HLS_BANDWIDTH, shared.variantBandwidth);
     const HSTREAM stream =
         engine.BASS_StreamCreateURL(address.constData(), 0, BASS_STREAM_STATUS, &downloadproc, &attempt);
     if (!stream) {
@@ -454,6 +456,11 @@ void StreamPlayer::stop()
     if (stream && audioLibrary().isLoaded())
         audioLibrary().BASS_ChannelStop(stream);
     shared_->setState(PlayState::Stopped);
+}
+
+void StreamPlayer::setVariantBandwidth(unsigned bitsPerSecond)
+{
+    shared_->variantBandwidth = bitsPerSecond;
 }
 
 void StreamPlayer::setVolume(int volume)

@@ -75,6 +75,8 @@ public:
     void stop();
     // Cancels a start under way (another station was chosen); playback goes on.
     void cancelStart();
+    // Bits per second a live-streaming variant of the next starts may take (0: any).
+    void setVariantBandwidth(unsigned bitsPerSecond);
     // The volume 0..10000 for the next start, and for the stream at once.
     void setVolume(int volume);
     int volume() const;

@@ -42,6 +42,7 @@ Form1::Form1(Form1Services services, QWidget* parent) : QWidget(parent), service
     favorites_ = std::make_unique<FavoritesFile>(*menus.subfavs);
     player_ = std::make_unique<Player>(*this, services_.download, directory_->downloadState(), services_.shell, services_.messages, *menus.substream,
                                        texts_);
+    player_->readBandwidthFrom(menus);
     translatableWindows_.add(player_.get());
     new PlayerMenuView(player_->state(), menus.subplayerplay, menus.subplayerstop, menus.mnurecordstream, this);
     connect(player_.get(), &Player::windowLoaded, this, [this] { offerVotes(*player_->loadedWindow()); });

@@ -1,8 +1,10 @@
 // Playlist rules: the kind a body is, the temporary file's name, the stream
 // lines of PLS and M3U files, and the stream list with its menu items.
+#include "core/DirectoryModels.h"
 #include "core/Globals.h"
 #include "core/MenuModel.h"
 #include "core/PlaylistExchange.h"
+#include "playback/AudioLibrary.h"
 #include "playback/Player.h"
 #include "playback/PlayerMenuView.h"
 #include "playback/Playlist.h"
@@ -11,6 +13,8 @@
 #include "tests/support/TestServices.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -293,6 +297,40 @@ TEST_F(StreamList, AStreamItemPlaysItsOwnEntryAndNothingOutsideTheList)
     idle.streamItemClicked(0);
     EXPECT_FALSE(idle.streamPlayer().isStarting());
     EXPECT_EQ(idle.streamPlayer().lastUrl(), before);
+}
+
+TEST_F(StreamList, EachStartTellsTheEngineTheVariantBandwidthOfTheCheckedClass)
+{
+    const QString log = dir.path() + "/engine.log";
+    qputenv("STUB_ENGINE_LOG", log.toLocal8Bit());
+    ASSERT_TRUE(audioLibrary().load(QString::fromLocal8Bit(STUB_ENGINE_GOOD))) << audioLibrary().loadError().toStdString();
+    MenuModel subbit;
+    DirectoryModels models;
+    models.subbit = &subbit;
+    subbit.setCaption(0, QLatin1String(bandwidthCaptions[0]));
+    for (int i = 1; i < kBandwidthCount; ++i)
+        subbit.append(QLatin1String(bandwidthCaptions[size_t(i)]));
+    Player player(host, download, host.downloads, shell, messages, substream, texts);
+    player.readBandwidthFrom(models);
+    write("tmpdata.pls", plsOf(1));
+    player.readplaylist(QString());
+    // The classes that ask the directory for every bitrate take any variant.
+    const unsigned expected[kBandwidthCount] = {0, 24000, 32000, 56000, 128000, 0};
+    for (const int index : {3, 0, 1, 2, 4, 5, 3}) {
+        models.selectBandwidth(index);
+        QFile::remove(log);
+        player.startplayer(0);
+        // The failed open's box is shown on this thread before the start ends.
+        QDeadlineTimer deadline(60000);
+        while (player.streamPlayer().isStarting() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_FALSE(player.streamPlayer().isStarting()) << index;
+        QFile told(log);
+        ASSERT_TRUE(told.open(QIODevice::ReadOnly)) << index;
+        EXPECT_EQ(told.readAll(), "SetConfig " + QByteArray::number(BASS_CONFIG_HLS_BANDWIDTH) + " "
+                                      + QByteArray::number(expected[index]) + "\n")
+            << "class " << index;
+    }
 }
 
 TEST_F(StreamList, ThousandsOfEntriesAndEmptyOrBinaryFiles)
