@@ -230,6 +230,10 @@ void Recorder::setFileListener(std::function<void(const QString& path)> listener
 void Recorder::streamWithoutTitles()
 {
     std::lock_guard lock(mutex_);
+    // A live-streaming station tells no titles in its headers, yet its
+    // playlist or tags may already have named one.
+    if (streamTitled_)
+        return;
     songtitle_.clear();
     lasttitle_.clear();
     recordname_.clear();

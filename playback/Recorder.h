@@ -45,8 +45,9 @@ public:
     // frame (0: none; the player sets site.cfg's prerecord).
     void setPrerecordSeconds(int seconds);
 
-    // The stream sends no titles: it records into one file named after the
-    // station and the time it began.
+    // The stream's headers promise no titles: unless it has named one
+    // already, it records into one file named after the station and the
+    // time it began.
     void streamWithoutTitles();
 
     // A metadata text. Returns the title to show when it names one; a title
