@@ -8,6 +8,7 @@
 #include "playback/AudioLibrary.h"
 #include "playback/BassSetup.h"
 #include "tests/support/LoopbackServer.h"
+#include "RealEngine.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -50,12 +51,6 @@ private:
     QByteArray audio_;
     LoopbackServer server_;
 };
-
-QByteArray mp3Tone()
-{
-    QFile file(QStringLiteral(MP3_TONE));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The user-interface thread's view of the reports.
 class ShownTexts : public Messages {

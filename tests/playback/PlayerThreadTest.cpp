@@ -24,6 +24,7 @@
 #include "tests/support/NoServices.h"
 #include "tests/support/TestServices.h"
 #include "AfterTag.h"
+#include "RealEngine.h"
 #include "QtPrinting.h"
 #include "RadioServer.h"
 #include "RecordingDisplay.h"
@@ -58,21 +59,11 @@
 namespace {
 using namespace std::chrono_literals;
 
-QByteArray mp3Tone()
-{
-    QFile file(QStringLiteral(MP3_TONE));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class PlayerThread : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUNELARK_AUDIO_OUTPUT", "null", 1);
-        setenv("TUNELARK_RECONNECT", "0", 1); // a stream the server closed ends at once
-        AudioLibrary& engine = audioLibrary();
-        ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
-        ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(loadRealEngine());
         tone = mp3Tone();
         ASSERT_GT(tone.size(), 100000);
         ASSERT_TRUE(folder.isValid());

@@ -18,6 +18,7 @@
 #include "playback/TrayPlayerView.h"
 #include "tests/support/TestServices.h"
 #include "RadioServer.h"
+#include "RealEngine.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -27,12 +28,6 @@
 #ifdef REAL_ENGINE
 namespace {
 using namespace std::chrono_literals;
-
-QByteArray mp3Tone()
-{
-    QFile file(QStringLiteral(MP3_TONE));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What reached the engine at each change of the output volume.
 struct VolumeStep {
@@ -46,11 +41,7 @@ class PlayerTimersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUNELARK_AUDIO_OUTPUT", "null", 1);
-        setenv("TUNELARK_RECONNECT", "0", 1); // a stream the server closed ends at once
-        AudioLibrary& engine = audioLibrary();
-        ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
-        ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(loadRealEngine());
         reopenUiQueue();
         resetUiWaits();
         tone = mp3Tone();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "AfterTag.h"
+#include "RealEngine.h"
 #include "RadioServer.h"
 #include "RecordingDisplay.h"
 
@@ -86,12 +87,9 @@ qsizetype firstFrameAt(const QByteArray& stream, qsizetype at)
 
 TEST(RecordFromTheStart, RecordPressedTwentySecondsIntoASongWritesItFromTheTitleChange)
 {
-    setenv("TUNELARK_AUDIO_OUTPUT", "null", 1);
-    setenv("TUNELARK_RECONNECT", "0", 1);
     setenv("TUNELARK_NETBUFFER", "60000", 1); // the download may run far ahead of the sound
+    ASSERT_NO_FATAL_FAILURE(loadRealEngine());
     AudioLibrary& engine = audioLibrary();
-    ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
-    ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
     reopenUiQueue();
     resetUiWaits();
     const QByteArray noise = noiseMp3();

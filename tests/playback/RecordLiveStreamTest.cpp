@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include "AfterTag.h"
+#include "RealEngine.h"
 #include "QtPrinting.h"
 #include "RadioServer.h"
 #include "RecordingDisplay.h"
@@ -89,10 +90,7 @@ class RecordLiveStream : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TUNELARK_AUDIO_OUTPUT", "null", 1);
-        setenv("TUNELARK_RECONNECT", "0", 1);
-        ASSERT_TRUE(engine.load(QString::fromLocal8Bit(REAL_ENGINE))) << engine.loadError().toStdString();
-        ASSERT_TRUE(engine.BASS_Init(-1, 44100, 0, nullptr, nullptr));
+        ASSERT_NO_FATAL_FAILURE(loadRealEngine());
         ASSERT_TRUE(engine.BASS_PluginLoad(REAL_PLUGIN, 0)); // AAC
         reopenUiQueue();
         resetUiWaits();
