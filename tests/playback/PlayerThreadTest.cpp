@@ -517,7 +517,9 @@ TEST_F(PlayerThread, RecordOffAndOnWithinOneTitleLeavesEveryEarlierFileAsItWas)
     for (const QString& name : names) {
         recorder.setRecording(true);
         const QString path = folder.filePath(name);
-        ASSERT_TRUE(pumpUntil([&] { return recorder.openFileName() == path && QFileInfo(path).size() > 4 * RadioServer::kMetaInt; }, 60000))
+        // The audio after the file's tag, as the checks below measure it.
+        const auto holdsFourBlocks = [&] { return afterId3Tag(contents(path)).size() > 4 * RadioServer::kMetaInt; };
+        ASSERT_TRUE(pumpUntil([&] { return recorder.openFileName() == path && holdsFourBlocks(); }, 60000))
             << name.toStdString() << ": " << recorder.openFileName().toStdString();
         recorder.setRecording(false);
         ASSERT_TRUE(pumpUntil([&] { return recorder.openFileName().isEmpty(); }, 60000)) << "the next block closes it";
